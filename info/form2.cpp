@@ -1,0 +1,106 @@
+#include "info/form2.h"
+
+#include <array>
+
+#include "panel/form1.h"
+#include "panel/title_row.h"
+#include "platform/text.h"
+
+namespace caromin {
+
+namespace {
+
+ControlLook songti(bool bold, bool underline) {
+  ControlLook look;
+  look.font = Font{u"宋体", 10.5, bold, false, underline};
+  return look;
+}
+
+ControlLook line(int x1, int y1, int x2, int y2) {
+  ControlLook look;
+  look.lineX1 = x1;
+  look.lineY1 = y1;
+  look.lineX2 = x2;
+  look.lineY2 = y2;
+  return look;
+}
+
+TwipRect lineBox(int x1, int y1, int x2, int y2) { return {x1, y1, x2 - x1, y2 - y1}; }
+
+// Lines separated by a carriage return alone, as the notice label always showed them.
+constexpr std::u16string_view kNotice =
+    u"    欢迎使用本程序!\r"
+    u"    本程序适合台球初学者,因为它不支持走位,而走位是台球中的高级运用.Caromin只做瞄准,"
+    u"也由于误差,不要太相信Caromin.\r"
+    u"    由本程序引起的任何不良情况笔者概不负责!\r"
+    u"    程序只适用于奇域台球!";
+
+constexpr std::u16string_view kBrowser = u"\\Program Files\\Internet Explorer\\iexplore.exe";
+constexpr int kMinimizedWithFocus = 2;
+
+}  // namespace
+
+Form2::Form2(Program& program)
+    : Window(program, "Form2"),
+      Label1(*this, "Label1", ControlKind::Label, {0, 0, 4365, 300}, u"  如何使用", titleLabelLook()),
+      Image1(*this, "Image1", ControlKind::Image, {4365, 0, 315, 315}, {}, [] {
+        ControlLook look;
+        look.picture = "close";
+        return look;
+      }()),
+      Label2(*this, "Label2", ControlKind::Label, {600, 480, 615, 375}, u"前言", songti(true, false)),
+      Line1(*this, "Line1", ControlKind::Line, lineBox(240, 840, 4440, 840), {},
+            line(240, 840, 4440, 840)),
+      Line2(*this, "Line2", ControlKind::Line, lineBox(240, 840, 240, 2400), {},
+            line(240, 840, 240, 2400)),
+      Line3(*this, "Line3", ControlKind::Line, lineBox(4440, 840, 4440, 2400), {},
+            line(4440, 840, 4440, 2400)),
+      Line4(*this, "Line4", ControlKind::Line, lineBox(240, 2400, 4440, 2400), {},
+            line(240, 2400, 4440, 2400)),
+      Label4(*this, "Label4", ControlKind::Label, {360, 1080, 4095, 1215}),
+      Label3(*this, "Label3", ControlKind::Label, {2880, 2640, 1575, 255}, u" 阅读帮助->>> ",
+             songti(false, true)),
+      Timer1(program.desktop().scheduler(), "Timer1", 1, false),
+      program_(program),
+      drag_(*this, Timer1, program.globals().shot.TrackPoint, [this] {
+        cursor_ = desktop().cursorPos();
+        return cursor_;
+      }) {
+  setCaption(u"如何使用");
+  setRect({0, 0, 4680, 3090});
+  on(WindowEvent::Click, "Image1", [this] { closeFromTitleRow(program_, kId); });
+  on(WindowEvent::Click, "Label3", [this] { Form2_Label3_Click(); });
+  on(WindowEvent::MouseDown, "Label1", [this] { drag_.press(); });
+  on(WindowEvent::MouseUp, "Label1", [this] { drag_.release(); });
+  bindTimer(Timer1, [this] { drag_.step(); });
+}
+
+void Form2::load() {
+  layoutTitleRow(*this, Label1, Image1);
+  Label4.setText(std::u16string(kNotice));
+  Timer1.setEnabled(false);
+}
+
+void Form2::Form2_Label3_Click() {
+  Desktop& d = desktop();
+  const std::filesystem::path page = d.programDirectory() / "DataFiles" / "Help" / "Help.htm";
+  bool started = false;
+  for (std::u16string_view drive : {u"C:", u"D:", u"E:"}) {
+    const std::filesystem::path browser(std::u16string(drive) + std::u16string(kBrowser));
+    // Drive letters mean nothing on a desktop without them.
+    if (browser.is_absolute() && d.fileExists(browser)) {
+      started = d.startProgram(browser, page, kMinimizedWithFocus);
+      break;
+    }
+  }
+  if (!started) {
+    if (!d.fileExists(page))
+      d.messageBox(u"错误!没有找到帮助文件!\n\r" + page.u16string());
+    else if (!d.openDocument(page))
+      d.messageBox(u"错误!无法打开帮助文件!\n\r" + page.u16string());
+  }
+  program_.form1().showButtonClosed(kId);
+  program_.unload(kId);
+}
+
+}  // namespace caromin

@@ -1,0 +1,34 @@
+#pragma once
+/// The help window: a notice on what Caromin is for and a link that opens the help page.
+#include "panel/title_drag.h"
+#include "platform/window.h"
+#include "program/program.h"
+
+namespace caromin {
+
+class Form2 final : public Window {
+ public:
+  static constexpr FormId kId = FormId::Form2;
+  explicit Form2(Program& program);
+  void load() override;
+
+  Control Label1;
+  Control Image1;
+  Control Label2;
+  Control Line1;
+  Control Line2;
+  Control Line3;
+  Control Line4;
+  Control Label4;
+  Control Label3;
+  Timer Timer1;
+
+ private:
+  void Form2_Label3_Click();
+
+  Program& program_;
+  CursorPos cursor_;
+  TitleDrag drag_;
+};
+
+}  // namespace caromin

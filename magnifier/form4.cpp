@@ -1,0 +1,80 @@
+#include "magnifier/form4.h"
+
+#include "panel/form1.h"
+
+namespace caromin {
+
+namespace {
+
+constexpr int kSize = 2400;       // twips: 160 pixels
+constexpr int kSourceSize = 100;  // pixels copied around the pointer
+constexpr int kHalfSource = 50;
+constexpr PixelRect kTarget{-20, -20, 200, 200};  // twice the source, centred on the window
+
+ControlLook crossHair(int x1, int y1, int x2, int y2) {
+  ControlLook look;
+  look.foreground = systemColor(Color::System::Desktop);
+  look.lineX1 = x1;
+  look.lineY1 = y1;
+  look.lineX2 = x2;
+  look.lineY2 = y2;
+  return look;
+}
+
+}  // namespace
+
+i16 magnifierSourceOrigin(std::int32_t c, float screenPixels) {
+  if (c < kHalfSource) return 0;
+  if (static_cast<double>(c) > static_cast<double>(screenPixels) - kHalfSource) {
+    // Held inside the screen at the right and bottom edges too, as at the left and top.
+    const double origin = static_cast<double>(screenPixels) - kSourceSize;
+    return origin > 0 ? round16(origin) : 0;
+  }
+  return sat16(static_cast<long long>(c) - kHalfSource);
+}
+
+Form4::Form4(Program& program)
+    : Window(program, "Form4"),
+      Line1(*this, "Line1", ControlKind::Line, {1200, 375, 0, 1650}, {},
+            crossHair(1200, 375, 1200, 2025)),
+      Line2(*this, "Line2", ControlKind::Line, {375, 1200, 1650, 0}, {},
+            crossHair(375, 1200, 2025, 1200)),
+      Timer1(program.desktop().scheduler(), "Timer1", 100, true),
+      Timer2(program.desktop().scheduler(), "Timer2", 1, false),
+      program_(program),
+      drag_(*this, Timer2, program.globals().shot.TrackPoint, [this] {
+        cursor_ = desktop().cursorPos();
+        return cursor_;
+      }) {
+  setCaption(u" 放大镜");
+  on(WindowEvent::DblClick, "", [this] {
+    program_.form1().showButtonClosed(kId);
+    program_.unload(kId);
+  });
+  on(WindowEvent::MouseDown, "", [this] { drag_.press(); });
+  on(WindowEvent::MouseUp, "", [this] { drag_.release(); });
+  bindTimer(Timer1, [this] { Zoom(); });
+  bindTimer(Timer2, [this] { drag_.step(); });
+}
+
+void Form4::load() {
+  Desktop& d = desktop();
+  const TwipSize screen = d.screenSizeTwips();
+  setRect({0, screen.height - kSize, kSize, kSize});
+  ScreenW = static_cast<float>(screen.width) / 15.0f;
+  ScreenH = static_cast<float>(screen.height) / 15.0f;
+  d.keepTopmost(*this);
+  const TwipsPerPixel tpp = d.twipsPerPixel();
+  d.shapeElliptic(*this, round32(static_cast<double>(kSize) / tpp.x),
+                  round32(static_cast<double>(kSize) / tpp.y));
+}
+
+void Form4::Zoom() {
+  cursor_ = desktop().cursorPos();
+  const i16 sx = magnifierSourceOrigin(cursor_.x, ScreenW);
+  const i16 sy = magnifierSourceOrigin(cursor_.y, ScreenH);
+  // The cross-hair lines are drawn over the copy by the window itself.
+  desktop().stretchScreen(*this, kTarget, {sx, sy, kSourceSize, kSourceSize});
+}
+
+}  // namespace caromin

@@ -1,0 +1,52 @@
+#include "platform/fake/fake_desktop.h"
+
+#include "platform/window.h"
+
+namespace caromin {
+
+FakeDesktop::FakeDesktop(std::filesystem::path programDirectory)
+    : directory(std::move(programDirectory)) {}
+
+void FakeDesktop::setCursorPos(int x, int y) {
+  pointer = {x, y};
+  cursorMoves.push_back(pointer);
+  if (onCursorMoved) onCursorMoved(x, y);
+}
+
+void FakeDesktop::keepTopmost(Window& window) { topmostRequests.push_back(window.name()); }
+
+void FakeDesktop::shapeElliptic(Window& window, int /*width*/, int /*height*/) {
+  shapedWindows.push_back(window.name());
+}
+
+void FakeDesktop::stretchScreen(Window& window, PixelRect target, PixelRect source) {
+  copies.push_back({window.name(), target, source});
+}
+
+bool FakeDesktop::fileExists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+bool FakeDesktop::startProgram(const std::filesystem::path& program,
+                               const std::filesystem::path& argument, int windowStyle) {
+  started.push_back({program, argument, windowStyle});
+  return startSucceeds;
+}
+
+bool FakeDesktop::openDocument(const std::filesystem::path& path) {
+  opened.push_back(path);
+  return openSucceeds;
+}
+
+void FakeDesktop::messageBox(const std::u16string& text) {
+  messages.push_back(text);
+  if (onMessage) onMessage(text);
+}
+
+void FakeDesktop::endProgram() {
+  ended = true;
+  if (onEnd) onEnd();
+}
+
+}  // namespace caromin

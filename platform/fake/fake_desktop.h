@@ -1,0 +1,72 @@
+#pragma once
+/// A desktop for tests and the scripted driver: a pointer moved by the script, a virtual clock
+/// for the timers, and a record of everything the program asked of the desktop. Files are
+/// real, under a program directory of the test's choosing.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/fake/virtual_clock.h"
+
+namespace caromin {
+
+class FakeDesktop final : public Desktop {
+ public:
+  struct StartedProgram {
+    std::filesystem::path program;
+    std::filesystem::path argument;
+    int windowStyle = 0;
+  };
+  struct StretchCopy {
+    std::string window;
+    PixelRect target;
+    PixelRect source;
+  };
+
+  explicit FakeDesktop(std::filesystem::path programDirectory = {});
+
+  // What the test or script controls.
+  VirtualClock clock;
+  CursorPos pointer;
+  TwipSize screen{1024 * 15, 768 * 15};
+  TwipsPerPixel pixelSize;
+  bool anotherInstanceRunning = false;
+  bool startSucceeds = true;
+  bool openSucceeds = true;
+  std::filesystem::path directory;
+
+  // What the program did.
+  std::vector<CursorPos> cursorMoves;
+  std::vector<std::u16string> messages;
+  std::vector<std::string> topmostRequests;
+  std::vector<std::string> shapedWindows;
+  std::vector<StretchCopy> copies;
+  std::vector<StartedProgram> started;
+  std::vector<std::filesystem::path> opened;
+  bool ended = false;
+
+  // Heard as it happens (the scripted driver prints these).
+  std::function<void(int, int)> onCursorMoved;
+  std::function<void(const std::u16string&)> onMessage;
+  std::function<void()> onEnd;
+
+  CursorPos cursorPos() override { return pointer; }
+  void setCursorPos(int x, int y) override;
+  TwipSize screenSizeTwips() override { return screen; }
+  TwipsPerPixel twipsPerPixel() override { return pixelSize; }
+  void keepTopmost(Window& window) override;
+  void shapeElliptic(Window& window, int width, int height) override;
+  void stretchScreen(Window& window, PixelRect target, PixelRect source) override;
+  bool fileExists(const std::filesystem::path& path) override;
+  std::filesystem::path programDirectory() override { return directory; }
+  bool startProgram(const std::filesystem::path& program, const std::filesystem::path& argument,
+                    int windowStyle) override;
+  bool openDocument(const std::filesystem::path& path) override;
+  void messageBox(const std::u16string& text) override;
+  bool previousInstance() override { return anotherInstanceRunning; }
+  void endProgram() override;
+  TimerScheduler& scheduler() override { return clock; }
+};
+
+}  // namespace caromin

@@ -1,0 +1,28 @@
+#include "platform/timer.h"
+
+namespace caromin {
+
+Timer::Timer(TimerScheduler& scheduler, std::string name, int intervalMs, bool enabled)
+    : scheduler_(scheduler), name_(std::move(name)), interval_(intervalMs), enabled_(enabled) {
+  if (enabled_) scheduler_.timerChanged(*this);
+}
+
+Timer::~Timer() { scheduler_.timerRemoved(*this); }
+
+void Timer::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  scheduler_.timerChanged(*this);
+}
+
+void Timer::setInterval(int intervalMs) {
+  if (intervalMs == interval_) return;
+  interval_ = intervalMs;
+  if (enabled_) scheduler_.timerChanged(*this);
+}
+
+void Timer::tick() {
+  if (enabled_ && handler_) handler_();
+}
+
+}  // namespace caromin

@@ -1,0 +1,88 @@
+#include "settings/calibration_derivation.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "platform/number_text.h"
+
+namespace caromin {
+
+namespace {
+
+const CalibrationRejection kIncomplete{CalibrationRejection::Kind::Incomplete,
+                                       kCalibrationIncompleteMessage};
+const CalibrationRejection kInvalid{CalibrationRejection::Kind::Invalid,
+                                    kCalibrationInvalidMessage};
+
+/// Rounds halves to even into 16 bits, or nothing when the result would not fit.
+std::optional<i16> rounded(double value) {
+  if (!fits16(value)) return std::nullopt;
+  return round16(value);
+}
+
+}  // namespace
+
+CalibrationResult deriveCalibration(const CalibrationTexts& texts) {
+  const std::array<std::u16string_view, 5> table{texts.top, texts.bottom, texts.left, texts.right,
+                                                 texts.diameter};
+  for (std::u16string_view text : table) {
+    if (text.empty()) return kIncomplete;
+  }
+  for (std::u16string_view text : table) {
+    if (!(leadingNumber(text) > 0)) return kInvalid;
+  }
+
+  // Leniently read, "12a" or "1 2" would pass the test above; the values themselves must come
+  // from texts that are wholly numbers.
+  const auto top = parseNumber(texts.top);
+  const auto bottom = parseNumber(texts.bottom);
+  const auto left = parseNumber(texts.left);
+  const auto right = parseNumber(texts.right);
+  const auto diameter = parseNumber(texts.diameter);
+  const auto dwell = parseNumber(texts.dwell);
+  if (!top || !bottom || !left || !right || !diameter || !dwell) return kInvalid;
+  for (double input : {*top, *bottom, *left, *right, *diameter, *dwell}) {
+    if (!fits16(input)) return kInvalid;
+  }
+
+  DerivedCalibration c;
+  const auto ball = rounded(*diameter + 1);
+  if (!ball) return kInvalid;
+  c.BallDiameter = *ball;
+
+  // The cushion lines are where the ball's centre stops: half a ball inside each edge, moved
+  // back out by a tenth of the ball in whole pixels.
+  const double d = c.BallDiameter;
+  const double give = std::floor(d / 10);
+  const auto leftX = rounded((*left + d / 2.0) - give);
+  const auto topY = rounded((*top + d / 2.0) - give);
+  const auto rightX = rounded((*right - d / 2.0) + give);
+  const auto bottomY = rounded((*bottom - d / 2.0) + give);
+  if (!leftX || !topY || !rightX || !bottomY) return kInvalid;
+  c.LeftCushionX = *leftX;
+  c.TopCushionY = *topY;
+  c.RightCushionX = *rightX;
+  c.BottomCushionY = *bottomY;
+
+  // The middle pockets sit halfway along the long cushions, two thirds of a ball beyond them.
+  const int width = c.RightCushionX - c.LeftCushionX;
+  const int twoBalls = 2 * c.BallDiameter;
+  if (width < kI16Min || width > kI16Max || twoBalls > kI16Max) return kInvalid;
+  const auto middleX = rounded(width / 2.0 + c.LeftCushionX);
+  const auto topMiddleY = rounded(c.TopCushionY - twoBalls / 3.0);
+  const auto bottomMiddleY = rounded(twoBalls / 3.0 + c.BottomCushionY);
+  if (!middleX || !topMiddleY || !bottomMiddleY) return kInvalid;
+  c.MiddlePocketX = *middleX;
+  c.TopMiddlePocketY = *topMiddleY;
+  c.BottomMiddlePocketY = *bottomMiddleY;
+
+  const auto seconds = rounded(*dwell);
+  const auto ticks = rounded(*dwell * 100);
+  if (!seconds || !ticks) return kInvalid;
+  c.DwellSeconds = *seconds;
+  c.DwellTicks = *ticks;
+  return c;
+}
+
+}  // namespace caromin

@@ -1,0 +1,61 @@
+#pragma once
+/// Turns the texts of the settings fields into the table model: the cushion lines the ball's
+/// centre can reach, the middle pockets, and the dwell time.
+#include <string_view>
+#include <variant>
+
+#include "platform/int16.h"
+
+namespace caromin {
+
+/// Shown when one of the five table fields is empty.
+inline constexpr std::u16string_view kCalibrationIncompleteMessage =
+    u"未完成,请设置好各项!\n\r包括上岸、下岸、左岸、右岸和直径!";
+/// Shown when the fields hold something that is not a usable positive number.
+inline constexpr std::u16string_view kCalibrationInvalidMessage =
+    u"数据不合法,请重新设置好各项!\n\r包括上岸、下岸、左岸、右岸和直径!";
+
+/// The field texts as the user typed them: cushion edges and ball diameter in screen pixels,
+/// dwell in seconds.
+struct CalibrationTexts {
+  std::u16string_view top;
+  std::u16string_view bottom;
+  std::u16string_view left;
+  std::u16string_view right;
+  std::u16string_view diameter;
+  std::u16string_view dwell;
+};
+
+/// The table model derived from the fields, in screen pixels (dwell in seconds and in
+/// hundredths of a second).
+struct DerivedCalibration {
+  i16 BallDiameter = 0;
+  i16 LeftCushionX = 0;
+  i16 RightCushionX = 0;
+  i16 TopCushionY = 0;
+  i16 BottomCushionY = 0;
+  i16 MiddlePocketX = 0;
+  i16 TopMiddlePocketY = 0;
+  i16 BottomMiddlePocketY = 0;
+  i16 DwellSeconds = 0;
+  i16 DwellTicks = 0;
+
+  friend bool operator==(const DerivedCalibration&, const DerivedCalibration&) = default;
+};
+
+/// Why the fields were refused, with the message to show.
+struct CalibrationRejection {
+  enum class Kind { Incomplete, Invalid };
+  Kind kind = Kind::Invalid;
+  std::u16string_view message;  // one of the two message constants above
+};
+
+using CalibrationResult = std::variant<DerivedCalibration, CalibrationRejection>;
+
+/// Derives the table model. Refused as incomplete when any of the five table fields is empty
+/// (dwell is not looked at then); as invalid when one of them does not begin with a positive
+/// number, when any of the six texts is not wholly a number, or when an input or a result
+/// does not fit 16 bits.
+CalibrationResult deriveCalibration(const CalibrationTexts& texts);
+
+}  // namespace caromin

@@ -1,0 +1,89 @@
+#include "settings/form6.h"
+
+#include "panel/title_row.h"
+#include "platform/number_text.h"
+#include "settings/calibration_derivation.h"
+#include "settings/form5.h"
+
+namespace caromin {
+
+namespace {
+constexpr int kWidth = 4800;
+constexpr int kHeight = 1335;
+}  // namespace
+
+Form6::Form6(Program& program)
+    : Window(program, "Form6"),
+      Label1(*this, "Label1", ControlKind::Label, {240, 120, 4095, 255},
+             u"请输入要把当前的设置替换到哪条记录中!(1-9):"),
+      Text1(*this, "Text1", ControlKind::TextField, {4200, 120, 255, 270}),
+      Label2(*this, "Label2", ControlKind::Label, {360, 480, 1575, 255}, u"输入该记录的标题:"),
+      Text2(*this, "Text2", ControlKind::TextField, {2040, 480, 2295, 270}),
+      Command1(*this, "Command1", ControlKind::Button, {1320, 960, 735, 255}, u"确定"),
+      Command2(*this, "Command2", ControlKind::Button, {2520, 960, 735, 255}, u"取消"),
+      program_(program),
+      file_(program.desktop()) {
+  setFramed(true);
+  setCaption(u"Caromin 保存设置");
+  setRect({0, 0, kWidth, kHeight});
+  Text1.setMaxLength(1);
+  Text2.setMaxLength(24);
+  setTabOrder({"Text1", "Command1", "Command2", "Text2"});
+  setFocus("Text1");
+  on(WindowEvent::Click, "Command1", [this] { Form6_Command1_Click(); });
+  on(WindowEvent::Click, "Command2", [this] { program_.unload(kId); });
+  on(WindowEvent::Close, "", [this] { program_.unload(kId); });
+}
+
+void Form6::load() { setRect(centredOnScreen(kWidth, kHeight, desktop().screenSizeTwips())); }
+
+void Form6::Form6_Command1_Click() {
+  Desktop& d = desktop();
+  const std::u16string& slotText = Text1.text();
+  if (slotText.empty()) {
+    d.messageBox(u"记录不能为空!");
+    return;
+  }
+  if (slotText.size() != 1 || slotText[0] < u'1' || slotText[0] > u'9') {
+    d.messageBox(u"输入一个数!");
+    Text1.setText({});
+    return;
+  }
+  // The dialog closes with the calibration window, so its fields are the ones on screen.
+  Form5* fields = program_.get<Form5>();
+  if (fields == nullptr) return;
+  SettingsRecord record;
+  record.Slot = static_cast<i16>(slotText[0] - u'0');
+  record.Title = Text2.text();
+  const std::optional<i16> top = toInt16(fields->Text1.text());
+  const std::optional<i16> bottom = toInt16(fields->Text2.text());
+  const std::optional<i16> left = toInt16(fields->Text3.text());
+  const std::optional<i16> right = toInt16(fields->Text4.text());
+  const std::optional<i16> diameter = toInt16(fields->Text5.text());
+  // A field that is no 16-bit number would store garbage: refuse it as the confirm step does.
+  if (!top || !bottom || !left || !right || !diameter) {
+    d.messageBox(std::u16string(kCalibrationInvalidMessage));
+    return;
+  }
+  record.TopY = *top;
+  record.BottomY = *bottom;
+  record.LeftX = *left;
+  record.RightX = *right;
+  record.Diameter = *diameter;
+  record.Warn = fields->Check1.checked();
+
+  if (!file_.exists()) {
+    if (const auto error = file_.createEmpty()) {
+      d.messageBox(error->message);
+      return;
+    }
+    d.messageBox(u"未找到存放设置的数据文件,\n\r程序已新建一个空文档来保存现在的记录!");
+  }
+  if (const auto error = file_.writeRecord(record)) {
+    d.messageBox(error->message);
+    return;
+  }
+  program_.unload(kId);
+}
+
+}  // namespace caromin

@@ -1,0 +1,142 @@
+#include "shot/aim_geometry.h"
+
+#include <cmath>
+
+namespace caromin {
+
+namespace {
+
+/// The offset of one axis of the ghost-ball point: cut towards `a`, never rounded up.
+i16 ghostAxis(i16 a, i16 b, double distanceRatio) {
+  if (a > b) return sat16(a + static_cast<long long>(std::floor(sub16(a, b) / distanceRatio)));
+  return sat16(a - static_cast<long long>(std::floor(sub16(b, a) / distanceRatio)));
+}
+
+/// Where the line from `from` to the mirror image of `to` crosses the cushion, along it.
+i16 bankAlong(i16 from, i16 to, i16 d1, i16 d2) {
+  const i16 sum = add16(d1, d2);
+  return round16(from + (static_cast<double>(to) - from) * d1 / sum);
+}
+
+bool isCushion(char16_t c) { return c >= u'1' && c <= u'4'; }
+bool isPocket(char16_t c) { return c >= u'1' && c <= u'6'; }
+
+}  // namespace
+
+std::optional<ScreenPoint> AtoB(ScreenPoint a, ScreenPoint b, i16 ballDiameter) {
+  const double dx = sub16(a.X, b.X);
+  const double dy = sub16(a.Y, b.Y);
+  // The distance is cut to a whole number before the ratio is formed.
+  const double dist = std::floor(std::sqrt(dx * dx + dy * dy));
+  if (dist <= 0 || ballDiameter <= 0) return std::nullopt;
+  const double DistanceRatio = dist / ballDiameter;
+  return ScreenPoint{ghostAxis(a.X, b.X, DistanceRatio), ghostAxis(a.Y, b.Y, DistanceRatio)};
+}
+
+std::optional<ScreenPoint> AtoB_An1(ScreenPoint p1, ScreenPoint p2, char16_t cushion,
+                                    const TableCalibration& t) {
+  i16 d1 = 0;
+  i16 d2 = 0;
+  switch (cushion) {
+    case u'1':
+      d1 = sub16(p1.Y, t.TopCushionY);
+      d2 = sub16(p2.Y, t.TopCushionY);
+      break;
+    case u'2':
+      d1 = sub16(t.BottomCushionY, p1.Y);
+      d2 = sub16(t.BottomCushionY, p2.Y);
+      break;
+    case u'3':
+      d1 = sub16(p1.X, t.LeftCushionX);
+      d2 = sub16(p2.X, t.LeftCushionX);
+      break;
+    case u'4':
+      d1 = sub16(t.RightCushionX, p1.X);
+      d2 = sub16(t.RightCushionX, p2.X);
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (add16(d1, d2) == 0) return std::nullopt;
+  switch (cushion) {
+    case u'1':
+      return ScreenPoint{bankAlong(p1.X, p2.X, d1, d2), t.TopCushionY};
+    case u'2':
+      return ScreenPoint{bankAlong(p1.X, p2.X, d1, d2), t.BottomCushionY};
+    case u'3':
+      return ScreenPoint{t.LeftCushionX, bankAlong(p1.Y, p2.Y, d1, d2)};
+    default:
+      return ScreenPoint{t.RightCushionX, bankAlong(p1.Y, p2.Y, d1, d2)};
+  }
+}
+
+std::optional<ScreenPoint> pocketPoint(char16_t key, const TableCalibration& t) {
+  switch (key) {
+    case u'1':
+      return ScreenPoint{t.LeftCushionX, t.TopCushionY};
+    case u'2':
+      return ScreenPoint{t.MiddlePocketX, t.TopMiddlePocketY};
+    case u'3':
+      return ScreenPoint{t.RightCushionX, t.TopCushionY};
+    case u'4':
+      return ScreenPoint{t.LeftCushionX, t.BottomCushionY};
+    case u'5':
+      return ScreenPoint{t.MiddlePocketX, t.BottomMiddlePocketY};
+    case u'6':
+      return ScreenPoint{t.RightCushionX, t.BottomCushionY};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& s,
+                                     const TableCalibration& t) {
+  const auto ghost = [&](ScreenPoint a, std::optional<ScreenPoint> b) -> std::optional<ScreenPoint> {
+    if (!b) return std::nullopt;
+    return AtoB(a, *b, t.BallDiameter);
+  };
+  const auto bank = [&](ScreenPoint a, std::optional<ScreenPoint> b,
+                        char16_t n) -> std::optional<ScreenPoint> {
+    if (!b) return std::nullopt;
+    return AtoB_An1(a, *b, n, t);
+  };
+  // The end of a shot: into pocket p, or onto the centre of the target ball (key 7).
+  const auto throughTarget = [&](char16_t last, auto&& step) -> std::optional<ScreenPoint> {
+    if (isPocket(last)) return step(ghost(s.TargetBallPos, pocketPoint(last, t)));
+    if (last == u'7') return step(std::optional<ScreenPoint>(s.TargetBallPos));
+    return std::nullopt;
+  };
+  const auto at = [&](std::size_t position) -> char16_t {
+    return position <= keys.size() ? keys[position - 1] : u'\0';
+  };
+  const std::size_t n = keys.size();
+
+  if (at(1) == u'1') {
+    if (n == 2 && isPocket(at(2))) return ghost(s.TargetBallPos, pocketPoint(at(2), t));
+    if (n == 4 && at(2) == u'7' && isCushion(at(3)) && isPocket(at(4)))
+      return ghost(s.TargetBallPos, bank(s.TargetBallPos, pocketPoint(at(4), t), at(3)));
+  }
+  if (at(1) == u'2') {
+    if (n == 3 && at(2) == u'1')
+      return throughTarget(at(3), [&](auto g) { return ghost(s.TempBallAPos, g); });
+    if (n == 4 && at(2) == u'2' && at(3) == u'1')
+      return throughTarget(at(4), [&](auto g) {
+        return ghost(s.TempBallAPos, ghost(s.TempBallBPos, g));
+      });
+    if (n == 5 && at(2) == u'3' && isCushion(at(3)) && at(4) == u'1')
+      return throughTarget(at(5), [&](auto g) {
+        return ghost(s.TempBallAPos, bank(s.TempBallAPos, g, at(3)));
+      });
+  }
+  if (at(1) == u'3' && at(2) == u'1' && isCushion(at(3))) {
+    if (n == 5 && at(4) == u'1')
+      return throughTarget(at(5), [&](auto g) { return bank(s.CueBallPos, g, at(3)); });
+    if (n == 6 && at(4) == u'2' && at(5) == u'1')
+      return throughTarget(at(6), [&](auto g) {
+        return bank(s.CueBallPos, ghost(s.TempBallAPos, g), at(3));
+      });
+  }
+  return std::nullopt;
+}
+
+}  // namespace caromin

@@ -1,0 +1,61 @@
+#pragma once
+/// The state machine behind the main panel's Record line, step line and key prompt: which
+/// digits each state of a shot description accepts, what each digit records and shows.
+#include <string>
+#include <string_view>
+
+#include "platform/int16.h"
+
+namespace caromin {
+
+namespace prompts {
+inline constexpr std::u16string_view kStart = u"按键:1.目标球 2.临时球A 3.碰岸";
+inline constexpr std::u16string_view kBallA = u"按键:1.目标球 2.临时球B 3.碰岸 0.撤消";
+inline constexpr std::u16string_view kTarget = u"按键:1.目标球 0.撤消";
+inline constexpr std::u16string_view kCue = u"按键:1.白球 0.撤消";
+inline constexpr std::u16string_view kAfterBank = u"按键:1.目标球 2.临时球A 0.撤消";
+inline constexpr std::u16string_view kDone = u"按键:已将鼠标送往运算位置,按鼠标左键击球.";
+inline constexpr std::u16string_view kPocket = u"按键:袋 1.↖ 2.↑ 3.↗ 4.↙ 5.↓ 6.↘ 7.⊙ 0.撤消";
+inline constexpr std::u16string_view kCushion = u"按键:1.碰岸↑ 2.碰岸↓ 3.碰岸← 4.碰岸→ 0.撤消";
+inline constexpr std::u16string_view kEmptyStep = u"步骤:";
+inline constexpr std::u16string_view kEmptyRecord = u"Record:";
+}  // namespace prompts
+
+/// The pocket prompt with "7.岸 " in place of the full-hit key: after a first 1, key 7 names
+/// the cushion that the target ball banks off.
+std::u16string bankPocketPrompt(std::u16string_view pocketPrompt);
+/// The pocket prompt without key 7.
+std::u16string plainPocketPrompt(std::u16string_view pocketPrompt);
+
+/// Which recorded ball a digit names.
+enum class BallRole { None, Target, TempA, TempB, Cue };
+
+/// How a state changes the step line.
+enum class StepChange { Set, Append, Unchanged, Cushion };
+
+/// Which prompt a state shows; the three built from the panel's prompt texts are named.
+enum class PromptKind { Start, BallA, Target, Cue, AfterBank, Pocket, BankPocket, PlainPocket,
+                        Cushion };
+
+/// One unfinished state of a shot description.
+struct InterpreterRow {
+  std::u16string_view pattern;  ///< digits; 'k' any cushion 1-4
+  StepChange step;
+  std::u16string_view stepText;
+  PromptKind prompt;
+  i16 maxKeyCode;
+  BallRole record;
+};
+
+/// The row of an unfinished sequence, or nullptr (empty, complete, or no shot at all).
+const InterpreterRow* findRow(std::u16string_view keys);
+
+/// Whether the sequence describes a whole shot; its last digit then names the pocket.
+bool isCompleteSequence(std::u16string_view keys);
+
+/// "左上袋" … "右下袋" for pocket keys 1 to 6, "[仅中球]" for 7.
+std::u16string_view pocketText(char16_t key);
+/// "上岸->" … "右岸->" for cushion keys 1 to 4.
+std::u16string_view cushionText(char16_t key);
+
+}  // namespace caromin

@@ -1,0 +1,177 @@
+#include "settings/calibration_derivation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text.h"
+
+namespace caromin {
+namespace {
+
+using Kind = CalibrationRejection::Kind;
+
+const CalibrationTexts kTable{.top = u"150",
+                              .bottom = u"450",
+                              .left = u"100",
+                              .right = u"700",
+                              .diameter = u"24",
+                              .dwell = u"3"};
+
+DerivedCalibration derived(const CalibrationTexts& texts) {
+  const CalibrationResult result = deriveCalibration(texts);
+  if (const auto* rejection = std::get_if<CalibrationRejection>(&result)) {
+    ADD_FAILURE() << "rejected: " << utf16ToUtf8(rejection->message);
+    return {};
+  }
+  return std::get<DerivedCalibration>(result);
+}
+
+std::optional<Kind> rejection(const CalibrationTexts& texts) {
+  const CalibrationResult result = deriveCalibration(texts);
+  if (const auto* r = std::get_if<CalibrationRejection>(&result)) return r->kind;
+  return std::nullopt;
+}
+
+TEST(CalibrationDerivation, DerivesTheTableModel) {
+  const DerivedCalibration expected{.BallDiameter = 25,
+                                    .LeftCushionX = 110,
+                                    .RightCushionX = 690,
+                                    .TopCushionY = 160,
+                                    .BottomCushionY = 440,
+                                    .MiddlePocketX = 400,
+                                    .TopMiddlePocketY = 143,
+                                    .BottomMiddlePocketY = 457,
+                                    .DwellSeconds = 3,
+                                    .DwellTicks = 300};
+  EXPECT_EQ(derived(kTable), expected);
+}
+
+TEST(CalibrationDerivation, RoundsHalvesToEvenAndUsesWholeTenthsOfTheBall) {
+  // D = 10, so a tenth of the ball is exactly 1; 101 + 5 - 1 = 105 and so on.
+  const DerivedCalibration expected{.BallDiameter = 10,
+                                    .LeftCushionX = 105,
+                                    .RightCushionX = 697,
+                                    .TopCushionY = 155,
+                                    .BottomCushionY = 447,
+                                    .MiddlePocketX = 401,
+                                    .TopMiddlePocketY = 148,
+                                    .BottomMiddlePocketY = 454,
+                                    .DwellSeconds = 1,
+                                    .DwellTicks = 100};
+  EXPECT_EQ(derived({.top = u"151",
+                     .bottom = u"451",
+                     .left = u"101",
+                     .right = u"701",
+                     .diameter = u"9",
+                     .dwell = u"1"}),
+            expected);
+}
+
+TEST(CalibrationDerivation, FractionsAndBlanksAroundNumbersAreAccepted) {
+  CalibrationTexts texts = kTable;
+  texts.diameter = u"0.5";  // ball 1.5 rounds to 2, a tenth of it floors to 0
+  texts.left = u" 100 ";
+  texts.dwell = u"2.5";
+  const DerivedCalibration c = derived(texts);
+  EXPECT_EQ(c.BallDiameter, 2);
+  EXPECT_EQ(c.LeftCushionX, 101);
+  EXPECT_EQ(c.RightCushionX, 699);
+  EXPECT_EQ(c.MiddlePocketX, 400);
+  EXPECT_EQ(c.TopMiddlePocketY, 150);  // 151 - 4/3 = 149.67
+  EXPECT_EQ(c.DwellSeconds, 2);
+  EXPECT_EQ(c.DwellTicks, 250);
+}
+
+using Field = std::u16string_view CalibrationTexts::*;
+const Field kTableFields[] = {&CalibrationTexts::top, &CalibrationTexts::bottom,
+                              &CalibrationTexts::left, &CalibrationTexts::right,
+                              &CalibrationTexts::diameter};
+
+TEST(CalibrationDerivation, EmptyTableFieldIsIncomplete) {
+  const std::size_t count = std::size(kTableFields);
+  for (std::size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    CalibrationTexts texts = kTable;
+    texts.*kTableFields[i] = u"";
+    // Another field holding 0 would be invalid, but incompleteness is found first.
+    texts.*kTableFields[(i + 1) % count] = u"0";
+    texts.dwell = u"x";
+    EXPECT_EQ(rejection(texts), Kind::Incomplete);
+  }
+}
+
+TEST(CalibrationDerivation, TableFieldThatIsNotAPositiveNumberIsInvalid) {
+  const std::u16string_view bad[] = {u"0", u"-5",  u"0.0", u"-0", u" ",   u"abc",
+                                     u".", u"12a", u"1 2", u"1e", u"--1", u"inf"};
+  for (Field field : kTableFields) {
+    for (std::u16string_view text : bad) {
+      SCOPED_TRACE(utf16ToUtf8(text));
+      CalibrationTexts texts = kTable;
+      texts.*field = text;
+      EXPECT_EQ(rejection(texts), Kind::Invalid);
+    }
+  }
+}
+
+TEST(CalibrationDerivation, DwellThatIsNotANumberIsInvalid) {
+  for (std::u16string_view dwell : {u"", u"abc", u"1 2", u"3s"}) {
+    SCOPED_TRACE(utf16ToUtf8(dwell));
+    CalibrationTexts texts = kTable;
+    texts.dwell = dwell;
+    EXPECT_EQ(rejection(texts), Kind::Invalid);
+  }
+}
+
+TEST(CalibrationDerivation, ValuesBeyondSixteenBitsAreInvalidNotWrapped) {
+  struct Case {
+    const char* what;
+    CalibrationTexts texts;
+    bool accepted;
+  };
+  auto with = [](Field field, std::u16string_view text) {
+    CalibrationTexts texts = kTable;
+    texts.*field = text;
+    return texts;
+  };
+  const Case cases[] = {
+      {"top input", with(&CalibrationTexts::top, u"40000"), false},
+      {"ball 32768", with(&CalibrationTexts::diameter, u"32767"), false},
+      {"ball 32767", with(&CalibrationTexts::diameter, u"32766"), false},  // 2 x D overflows
+      {"2 x D just fits", with(&CalibrationTexts::diameter, u"16382"), true},
+      {"2 x D 32768", with(&CalibrationTexts::diameter, u"16383"), false},
+      {"left cushion", with(&CalibrationTexts::left, u"32767"), false},
+      {"bottom pocket", with(&CalibrationTexts::bottom, u"32767"), false},
+      {"bottom pocket fits", with(&CalibrationTexts::bottom, u"32740"), true},
+      {"dwell ticks 32767", with(&CalibrationTexts::dwell, u"327.67"), true},
+      {"dwell ticks 32768", with(&CalibrationTexts::dwell, u"327.68"), false},
+      {"dwell 1e9", with(&CalibrationTexts::dwell, u"1e9"), false},
+      {"huge top", with(&CalibrationTexts::top, u"1e300"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<Kind> result = rejection(c.texts);
+    if (c.accepted) {
+      EXPECT_EQ(result, std::nullopt);
+    } else {
+      EXPECT_EQ(result, Kind::Invalid);
+    }
+  }
+}
+
+TEST(CalibrationDerivation, RejectionsCarryTheirMessages) {
+  CalibrationTexts texts = kTable;
+  texts.right = u"";
+  CalibrationResult result = deriveCalibration(texts);
+  ASSERT_TRUE(std::holds_alternative<CalibrationRejection>(result));
+  EXPECT_EQ(std::get<CalibrationRejection>(result).message, kCalibrationIncompleteMessage);
+
+  texts.right = u"-1";
+  result = deriveCalibration(texts);
+  ASSERT_TRUE(std::holds_alternative<CalibrationRejection>(result));
+  EXPECT_EQ(std::get<CalibrationRejection>(result).message, kCalibrationInvalidMessage);
+  EXPECT_NE(kCalibrationInvalidMessage.find(u"\n\r包括上岸"), std::u16string_view::npos);
+}
+
+}  // namespace
+}  // namespace caromin

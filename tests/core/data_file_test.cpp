@@ -1,0 +1,400 @@
+#include "settings/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace caromin {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+/// Only the program directory and the file test are real; nothing else is used here.
+class DirectoryDesktop : public Desktop {
+ public:
+  explicit DirectoryDesktop(fs::path programDirectory) : dir_(std::move(programDirectory)) {}
+
+  bool fileExists(const fs::path& path) override { return fs::is_regular_file(path); }
+  fs::path programDirectory() override { return dir_; }
+
+  CursorPos cursorPos() override { return {}; }
+  void setCursorPos(int, int) override {}
+  TwipSize screenSizeTwips() override { return {}; }
+  TwipsPerPixel twipsPerPixel() override { return {}; }
+  void keepTopmost(Window&) override {}
+  void shapeElliptic(Window&, int, int) override {}
+  void stretchScreen(Window&, PixelRect, PixelRect) override {}
+  bool startProgram(const fs::path&, const fs::path&, int) override { return false; }
+  bool openDocument(const fs::path&) override { return false; }
+  void messageBox(const std::u16string&) override {}
+  bool previousInstance() override { return false; }
+  void endProgram() override {}
+  TimerScheduler& scheduler() override { std::abort(); }
+
+ private:
+  fs::path dir_;
+};
+
+SettingsRecord sampleRecord(int slot) {
+  SettingsRecord record;
+  record.Slot = static_cast<i16>(slot);
+  record.Title = u"第" + decimalText(slot) + u"号";
+  record.TopY = static_cast<i16>(100 + slot);
+  record.BottomY = static_cast<i16>(400 + slot);
+  record.LeftX = static_cast<i16>(50 + slot);
+  record.RightX = static_cast<i16>(700 + slot);
+  record.Diameter = static_cast<i16>(20 + slot);
+  record.Warn = slot % 2 == 0;
+  return record;
+}
+
+/// The record as saved, with the blanks that pad its title to the field taken off again.
+SettingsRecord trimmed(SettingsRecord record) {
+  const auto end = record.Title.find_last_not_of(u' ');
+  record.Title.erase(end == std::u16string::npos ? 0 : end + 1);
+  return record;
+}
+
+Bytes encoded(const SettingsRecord& record) {
+  const auto bytes = encodeRecord(record);
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(program_); }
+
+  void TearDown() override {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::permissions(program_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path folder() const { return program_ / "DataFiles"; }
+  fs::path file() const { return folder() / "Data.dat"; }
+
+  void writeFile(const Bytes& bytes) {
+    fs::create_directories(folder());
+    std::ofstream out(file(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+  }
+
+  Bytes fileBytes() const {
+    std::ifstream in(file(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  SettingsRecord read(int slot) {
+    RecordRead result = dataFile_.readRecord(slot);
+    if (const auto* error = std::get_if<DataFileError>(&result)) {
+      ADD_FAILURE() << "slot " << slot << ": " << utf16ToUtf8(error->message);
+      return {};
+    }
+    return std::get<SettingsRecord>(result);
+  }
+
+  void write(const SettingsRecord& record) {
+    const auto error = dataFile_.writeRecord(record);
+    ASSERT_FALSE(error) << utf16ToUtf8(error->message);
+  }
+
+  /// Whether this process ignores the permission bits (running as root): tried for real.
+  static bool permissionsBypassed(const fs::path& readOnlyDirectory) {
+    const fs::path probe = readOnlyDirectory / "probe";
+    std::ofstream out(probe);
+    const bool created = out.is_open();
+    out.close();
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    return created;
+  }
+
+  static fs::path uniqueRoot() {
+    std::random_device random;
+    return fs::temp_directory_path() /
+           ("caromin-data-file-" + std::to_string(random()) + "-" + std::to_string(random()));
+  }
+
+  const fs::path root_ = uniqueRoot();
+  const fs::path program_ = root_ / "program";
+  DirectoryDesktop desktop_{program_};
+  DataFile dataFile_{desktop_};
+};
+
+/// The message of an error result, or a failure when there is none.
+std::u16string errorOf(const RecordRead& result) {
+  if (const auto* error = std::get_if<DataFileError>(&result)) return error->message;
+  ADD_FAILURE() << "expected an error";
+  return {};
+}
+
+std::u16string errorOf(const std::optional<DataFileError>& error) {
+  if (error) return error->message;
+  ADD_FAILURE() << "expected an error";
+  return {};
+}
+
+/// Every message names the failure and the path, in the program's style.
+void expectMessage(const std::u16string& message, std::u16string_view what, const fs::path& where) {
+  SCOPED_TRACE(utf16ToUtf8(message));
+  EXPECT_EQ(message.rfind(u"错误!", 0), 0u);
+  EXPECT_NE(message.find(what), std::u16string::npos);
+  EXPECT_NE(message.find(u"\n\r" + utf8ToUtf16(where.string())), std::u16string::npos);
+}
+
+TEST_F(DataFileTest, PathIsUnderTheProgramDirectory) {
+  EXPECT_EQ(dataFile_.path(), program_ / "DataFiles" / "Data.dat");
+  EXPECT_FALSE(dataFile_.exists());
+  ASSERT_FALSE(dataFile_.createEmpty());
+  EXPECT_TRUE(dataFile_.exists());
+}
+
+TEST_F(DataFileTest, SlotTenIsStoredByteExact) {
+  SettingsRecord record;
+  record.Slot = 10;
+  record.Title = u"前一次的设置!";
+  record.TopY = 160;
+  record.BottomY = 440;
+  record.LeftX = 110;
+  record.RightX = 690;
+  record.Diameter = 24;
+  record.Warn = true;
+  write(record);
+
+  const Bytes bytes = fileBytes();
+  ASSERT_EQ(bytes.size(), 380u);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 342), Bytes(342, 0));
+  const Bytes expected = {
+      0x0A, 0x00, 0xC7, 0xB0, 0xD2, 0xBB, 0xB4, 0xCE, 0xB5, 0xC4, 0xC9, 0xE8, 0xD6,
+      0xC3, 0x21, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+      0xA0, 0x00, 0xB8, 0x01, 0x6E, 0x00, 0xB2, 0x02, 0x18, 0x00, 0xFF, 0xFF,
+  };
+  EXPECT_EQ(Bytes(bytes.begin() + 342, bytes.end()), expected);
+
+  const SettingsRecord back = read(10);
+  EXPECT_EQ(back.Title, u"前一次的设置!           ");
+  EXPECT_EQ(trimmed(back), record);
+}
+
+TEST_F(DataFileTest, WritingPastTheEndFillsTheGapWithZeros) {
+  const SettingsRecord four = sampleRecord(4);
+  write(four);
+  Bytes bytes = fileBytes();
+  ASSERT_EQ(bytes.size(), 152u);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 114), Bytes(114, 0));
+  EXPECT_EQ(Bytes(bytes.begin() + 114, bytes.end()), encoded(four));
+  for (int slot : {1, 2, 3, 5, 9, 10}) EXPECT_EQ(read(slot), SettingsRecord{}) << slot;
+  EXPECT_EQ(trimmed(read(4)), four);
+
+  const SettingsRecord ten = sampleRecord(10);
+  write(ten);
+  bytes = fileBytes();
+  ASSERT_EQ(bytes.size(), 380u);
+  EXPECT_EQ(Bytes(bytes.begin() + 114, bytes.begin() + 152), encoded(four));
+  EXPECT_EQ(Bytes(bytes.begin() + 152, bytes.begin() + 342), Bytes(190, 0));
+  EXPECT_EQ(Bytes(bytes.begin() + 342, bytes.end()), encoded(ten));
+  EXPECT_EQ(trimmed(read(10)), ten);
+}
+
+TEST_F(DataFileTest, OverwritingASlotLeavesTheOthersByteIdentical) {
+  for (int slot = 1; slot <= kSlotCount; ++slot) write(sampleRecord(slot));
+  const Bytes before = fileBytes();
+  ASSERT_EQ(before.size(), 380u);
+
+  SettingsRecord changed = sampleRecord(5);
+  changed.Title = u"新的";
+  changed.Diameter = -1;
+  changed.Warn = !changed.Warn;
+  write(changed);
+
+  const Bytes after = fileBytes();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (i >= 152 && i < 190) continue;
+    ASSERT_EQ(after[i], before[i]) << "byte " << i;
+  }
+  EXPECT_EQ(Bytes(after.begin() + 152, after.begin() + 190), encoded(changed));
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    EXPECT_EQ(trimmed(read(slot)), slot == 5 ? changed : sampleRecord(slot)) << slot;
+  }
+}
+
+TEST_F(DataFileTest, TitlesComeFromSlotsOneToNine) {
+  for (int slot : {2, 9, 10}) write(sampleRecord(slot));
+  const TitlesRead titles = dataFile_.readTitles();
+  ASSERT_FALSE(titles.error) << utf16ToUtf8(titles.error->message);
+  EXPECT_TRUE(titles.listed);
+  // "第2号" takes 5 bytes, so 19 blanks fill the field.
+  const std::u16string blanks(19, u' ');
+  const std::array<std::u16string, kTitledSlotCount> expected = {
+      u"", u"第2号" + blanks, u"", u"", u"", u"", u"", u"", u"第9号" + blanks};
+  EXPECT_EQ(titles.titles, expected);
+}
+
+TEST_F(DataFileTest, StoredOneInWarnReadsAsUnticked) {
+  Bytes bytes = encoded(sampleRecord(1));
+  bytes[36] = 0x01;
+  bytes[37] = 0x00;
+  writeFile(bytes);
+  EXPECT_FALSE(read(1).Warn);
+}
+
+TEST_F(DataFileTest, EmptyFileReadsAsEmptySlotsAndTakesWrites) {
+  ASSERT_FALSE(dataFile_.createEmpty());
+  ASSERT_TRUE(fs::is_regular_file(file()));
+  EXPECT_EQ(fs::file_size(file()), 0u);
+  EXPECT_EQ(read(1), SettingsRecord{});
+  const TitlesRead titles = dataFile_.readTitles();
+  EXPECT_FALSE(titles.error);
+  EXPECT_TRUE(titles.listed);
+  for (const auto& title : titles.titles) EXPECT_EQ(title, u"");
+  write(sampleRecord(1));
+  EXPECT_EQ(fs::file_size(file()), 38u);
+}
+
+TEST_F(DataFileTest, CreateEmptyKeepsAnExistingFile) {
+  const Bytes content = encoded(sampleRecord(1));
+  writeFile(content);
+  ASSERT_FALSE(dataFile_.createEmpty());
+  EXPECT_EQ(fileBytes(), content);
+}
+
+TEST_F(DataFileTest, MissingFileIsReportedWhenRead) {
+  expectMessage(errorOf(dataFile_.readRecord(1)), u"无法打开数据文件!", file());
+  const TitlesRead titles = dataFile_.readTitles();
+  expectMessage(errorOf(titles.error), u"无法打开数据文件!", file());
+  EXPECT_FALSE(titles.listed);
+  for (const auto& title : titles.titles) EXPECT_EQ(title, u"");
+  EXPECT_FALSE(fs::exists(folder()));  // reading creates nothing
+}
+
+TEST_F(DataFileTest, LengthThatIsNotWholeRecordsIsReported) {
+  Bytes bytes = encoded(sampleRecord(1));
+  bytes.resize(40, 0x41);  // two bytes of a second record
+  writeFile(bytes);
+  const std::u16string torn = u"错误!数据文件的长度不是38的整数倍,可能已损坏!";
+
+  EXPECT_EQ(trimmed(read(1)), sampleRecord(1));
+  expectMessage(errorOf(dataFile_.readRecord(2)), torn, file());
+  EXPECT_EQ(read(3), SettingsRecord{});
+
+  const TitlesRead titles = dataFile_.readTitles();
+  expectMessage(errorOf(titles.error), torn, file());
+  EXPECT_TRUE(titles.listed);
+  EXPECT_EQ(titles.titles[0].substr(0, 3), sampleRecord(1).Title);
+  EXPECT_EQ(titles.titles[1], u"");
+}
+
+TEST_F(DataFileTest, LargeGarbageFileIsReadAndWrittenWithoutHarm) {
+  std::mt19937 random(12345);
+  Bytes garbage(10 * 1024 * 1024);
+  for (auto& byte : garbage) byte = static_cast<std::uint8_t>(random());
+  writeFile(garbage);
+
+  const TitlesRead titles = dataFile_.readTitles();
+  ASSERT_NE(garbage.size() % kRecordSize, 0u);
+  expectMessage(errorOf(titles.error), u"38的整数倍", file());
+  EXPECT_TRUE(titles.listed);
+  for (const auto& title : titles.titles) EXPECT_FALSE(title.empty());
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    EXPECT_TRUE(std::holds_alternative<SettingsRecord>(dataFile_.readRecord(slot))) << slot;
+  }
+
+  write(sampleRecord(3));
+  const Bytes after = fileBytes();
+  ASSERT_EQ(after.size(), garbage.size());
+  EXPECT_EQ(Bytes(after.begin() + 76, after.begin() + 114), encoded(sampleRecord(3)));
+  EXPECT_TRUE(std::equal(after.begin() + 114, after.end(), garbage.begin() + 114));
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + 76, garbage.begin()));
+}
+
+TEST_F(DataFileTest, DirectoryNamedDataDatIsReported) {
+  fs::create_directories(file());
+  expectMessage(errorOf(dataFile_.readRecord(1)), u"无法打开数据文件!", file());
+  const TitlesRead titles = dataFile_.readTitles();
+  expectMessage(errorOf(titles.error), u"无法打开数据文件!", file());
+  EXPECT_FALSE(titles.listed);
+  expectMessage(errorOf(dataFile_.createEmpty()), u"无法创建数据文件!", file());
+  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(1))), u"无法创建数据文件!", file());
+  EXPECT_FALSE(dataFile_.exists());
+}
+
+TEST_F(DataFileTest, FolderThatCannotBeCreatedIsReported) {
+  // A program "directory" that is an ordinary file: nothing can be made under it, whoever runs.
+  const fs::path notADirectory = root_ / "plain-file";
+  std::ofstream(notADirectory) << "x";
+  DirectoryDesktop desktop(notADirectory);
+  DataFile dataFile(desktop);
+  const fs::path folderPath = notADirectory / "DataFiles";
+
+  expectMessage(errorOf(dataFile.writeRecord(sampleRecord(1))), u"无法创建数据文件夹", folderPath);
+  expectMessage(errorOf(dataFile.createEmpty()), u"无法创建数据文件夹", folderPath);
+  expectMessage(errorOf(dataFile.readRecord(1)), u"无法打开数据文件!", dataFile.path());
+}
+
+TEST_F(DataFileTest, ReadOnlyProgramDirectoryIsReported) {
+  fs::permissions(program_, fs::perms::owner_read | fs::perms::owner_exec);
+  if (permissionsBypassed(program_)) GTEST_SKIP() << "permission bits are not enforced";
+  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(1))), u"无法创建数据文件夹", folder());
+}
+
+TEST_F(DataFileTest, ReadOnlyDataFolderIsReported) {
+  fs::create_directories(folder());
+  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  if (permissionsBypassed(folder())) GTEST_SKIP() << "permission bits are not enforced";
+  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(1))), u"无法创建数据文件!", file());
+  expectMessage(errorOf(dataFile_.createEmpty()), u"无法创建数据文件!", file());
+}
+
+TEST_F(DataFileTest, ReadOnlyFileIsReportedAndKept) {
+  const Bytes content = encoded(sampleRecord(1));
+  writeFile(content);
+  fs::permissions(file(), fs::perms::owner_read);
+  if (std::ofstream(file(), std::ios::app).is_open()) {
+    GTEST_SKIP() << "permission bits are not enforced";
+  }
+  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(2))), u"无法打开数据文件以写入", file());
+  EXPECT_EQ(fileBytes(), content);
+  EXPECT_EQ(trimmed(read(1)), sampleRecord(1));
+}
+
+TEST_F(DataFileTest, UnreadableFileIsReported) {
+  writeFile(encoded(sampleRecord(1)));
+  fs::permissions(file(), fs::perms::none);
+  if (std::ifstream(file()).is_open()) GTEST_SKIP() << "permission bits are not enforced";
+  expectMessage(errorOf(dataFile_.readRecord(1)), u"无法打开数据文件!", file());
+  expectMessage(errorOf(dataFile_.readTitles().error), u"无法打开数据文件!", file());
+}
+
+TEST_F(DataFileTest, FullDiskIsReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fs::create_directories(folder());
+  fs::create_symlink("/dev/full", file());
+  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(1))), u"写入数据文件时出错", file());
+}
+
+TEST_F(DataFileTest, SlotsOutsideOneToTenAreRefused) {
+  for (int slot : {0, -1, 11, 32767}) {
+    SCOPED_TRACE(slot);
+    expectMessage(errorOf(dataFile_.readRecord(slot)), u"1到10", file());
+    SettingsRecord record = sampleRecord(1);
+    record.Slot = static_cast<i16>(slot);
+    expectMessage(errorOf(dataFile_.writeRecord(record)), u"1到10", file());
+  }
+  EXPECT_FALSE(fs::exists(folder()));
+}
+
+}  // namespace
+}  // namespace caromin

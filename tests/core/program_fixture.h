@@ -1,0 +1,110 @@
+#pragma once
+// A running program on the fake desktop, for tests of the windows' behaviour: a temporary
+// program directory with its DataFiles folder, a virtual clock, a scripted pointer, and a
+// record of every label text the program shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "panel/form1.h"
+#include "platform/fake/fake_desktop.h"
+#include "program/program.h"
+#include "settings/form5.h"
+
+namespace caromin::testing {
+
+/// A fresh directory under the system's temporary folder, removed again at the end.
+class TempDirectory {
+ public:
+  TempDirectory() {
+    std::random_device seed;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+      path_ = base / ("caromin-test-" + std::to_string(seed()) + std::to_string(seed()));
+    } while (!std::filesystem::create_directory(path_));
+  }
+  ~TempDirectory() {
+    std::error_code error;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(path_, error);
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// Records each label text as it changes: "Form1.Label4=步骤:目标球->".
+class LabelRecorder final : public WindowObserver {
+ public:
+  std::vector<std::u16string> changes;
+  void controlChanged(Control& control, ControlProperty property) override {
+    if (property != ControlProperty::Text || control.kind() != ControlKind::Label) return;
+    std::u16string name(control.window().name().begin(), control.window().name().end());
+    std::u16string field(control.name().begin(), control.name().end());
+    changes.push_back(name + u"." + field + u"=" + control.text());
+  }
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() : desktop(directory.path()), program(desktop, labels) {
+    std::filesystem::create_directory(directory.path() / "DataFiles");
+  }
+
+  std::filesystem::path dataFile() const { return directory.path() / "DataFiles" / "Data.dat"; }
+
+  /// Starts the program: the main panel loads and shows.
+  Form1& start() {
+    program.start();
+    return program.form1();
+  }
+  Form1& panel() { return program.form1(); }
+  ShotState& shot() { return program.globals().shot; }
+  TableCalibration& table() { return program.globals().calibration; }
+
+  void pointer(int x, int y) { desktop.pointer = {x, y}; }
+  void key(int code) { panel().pressKey(code); }
+  /// Points at (x, y) and types the key there.
+  void keyAt(int code, int x, int y) {
+    pointer(x, y);
+    key(code);
+  }
+  void wait(int ms) { desktop.clock.advance(ms); }
+
+  /// Opens the calibration window with the panel's settings button.
+  Form5& openCalibration() {
+    if (program.get<Form5>() == nullptr || !program.get<Form5>()->visible())
+      panel().fire(WindowEvent::Click, "Image5");
+    return *program.get<Form5>();
+  }
+
+  /// Types the six fields of the calibration window and confirms; the panel is reset on the
+  /// next tick.
+  void calibrate(const std::u16string& top, const std::u16string& bottom,
+                 const std::u16string& left, const std::u16string& right,
+                 const std::u16string& diameter, const std::u16string& dwell = u"1") {
+    Form5& form = openCalibration();
+    form.typeText("Text1", top);
+    form.typeText("Text2", bottom);
+    form.typeText("Text3", left);
+    form.typeText("Text4", right);
+    form.typeText("Text5", diameter);
+    form.typeText("Text6", dwell);
+    form.fire(WindowEvent::Click, "Command2");
+    wait(10);
+  }
+
+  TempDirectory directory;
+  LabelRecorder labels;
+  FakeDesktop desktop;
+  Program program;
+};
+
+}  // namespace caromin::testing

@@ -1,0 +1,295 @@
+#include "tools/script_runner.h"
+
+#include <charconv>
+#include <filesystem>
+#include <istream>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "panel/form1.h"
+#include "platform/fake/fake_desktop.h"
+#include "platform/text.h"
+#include "program/program.h"
+
+namespace caromin {
+
+namespace {
+
+/// A script line that cannot be run; the message names what is wrong.
+struct ScriptError {
+  std::string message;
+};
+
+/// Line feeds and carriage returns written as \n and \r, so that every event stays one line.
+std::string escaped(const std::u16string& text) {
+  std::string out;
+  for (char c : utf16ToUtf8(text)) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::optional<long long> integer(std::string_view text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::int32_t clamp32(long long v) { return sat32(v); }
+
+/// Splits off the first blank-separated word of `rest`.
+std::string_view word(std::string_view& rest) {
+  const std::size_t start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    rest = {};
+    return {};
+  }
+  rest.remove_prefix(start);
+  const std::size_t end = rest.find(' ');
+  const std::string_view w = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  return w;
+}
+
+/// A temporary program directory with its DataFiles folder, removed when the run ends.
+class TempProgramDirectory {
+ public:
+  TempProgramDirectory() {
+    std::random_device seed;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path candidate = base / ("caromin-script-" + std::to_string(seed()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) {
+        path_ = candidate;
+        std::filesystem::create_directory(path_ / "DataFiles", error);
+        return;
+      }
+    }
+  }
+  ~TempProgramDirectory() {
+    std::error_code error;
+    if (!path_.empty()) std::filesystem::remove_all(path_, error);
+  }
+  TempProgramDirectory(const TempProgramDirectory&) = delete;
+  TempProgramDirectory& operator=(const TempProgramDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class ScriptRun final : public WindowObserver {
+ public:
+  explicit ScriptRun(std::ostream& out) : desktop_(directory_.path()), out_(out) {
+    desktop_.onCursorMoved = [this](int x, int y) { line() << "cursor " << x << ' ' << y << '\n'; };
+    desktop_.onMessage = [this](const std::u16string& text) {
+      line() << "message " << escaped(text) << '\n';
+    };
+    desktop_.onEnd = [this] { line() << "end\n"; };
+  }
+
+  bool ended() const { return desktop_.ended; }
+
+  void run(std::string_view command, std::string_view rest) {
+    if (command == "screen") return screen(rest);
+    started_ = true;
+    if (!program_) {
+      program_.emplace(desktop_, *this);
+      program_->start();
+    }
+    if (command == "pointer") {
+      const long long x = number(word(rest));
+      const long long y = number(word(rest));
+      noMore(rest);
+      desktop_.pointer = {clamp32(x), clamp32(y)};
+    } else if (command == "key") {
+      const long long code = number(word(rest));
+      noMore(rest);
+      program_->form1().pressKey(static_cast<int>(clamp32(code)));
+    } else if (command == "open") {
+      open(word(rest));
+      noMore(rest);
+    } else if (command == "text") {
+      const std::string_view target = word(rest);
+      Window& window = shownWindow(target);
+      const std::string_view name = controlName(target);
+      const Control* field = window.control(name);
+      if (field == nullptr || field->kind() != ControlKind::TextField)
+        throw ScriptError{std::string(target) + " is not a text field"};
+      window.typeText(name, utf8ToUtf16(rest));
+    } else if (command == "click" || command == "press" || command == "release" ||
+               command == "dblclick") {
+      mouse(command, rest);
+    } else if (command == "wait") {
+      const long long ms = number(word(rest));
+      noMore(rest);
+      if (ms < 0) throw ScriptError{"wait needs a time of 0 ms or more"};
+      desktop_.clock.advance(ms);
+    } else if (command == "state") {
+      noMore(rest);
+      printState();
+    } else {
+      throw ScriptError{"unknown command \"" + std::string(command) + "\""};
+    }
+  }
+
+  void controlChanged(Control& control, ControlProperty property) override {
+    if (property != ControlProperty::Text || control.kind() != ControlKind::Label) return;
+    line() << control.window().name() << '.' << control.name() << ' ' << escaped(control.text())
+           << '\n';
+  }
+
+ private:
+  std::ostream& line() { return out_ << desktop_.clock.now() << ' '; }
+
+  static long long number(std::string_view text) {
+    const std::optional<long long> value = integer(text);
+    if (!value) throw ScriptError{"\"" + std::string(text) + "\" is not a whole number"};
+    return *value;
+  }
+
+  static void noMore(std::string_view rest) {
+    if (rest.find_first_not_of(' ') != std::string_view::npos)
+      throw ScriptError{"unexpected \"" + std::string(rest) + "\""};
+  }
+
+  void screen(std::string_view rest) {
+    if (started_) throw ScriptError{"screen must come before every other command"};
+    const long long w = number(word(rest));
+    const long long h = number(word(rest));
+    noMore(rest);
+    if (w <= 0 || h <= 0 || w > 100000 || h > 100000)
+      throw ScriptError{"screen size must be between 1 and 100000 pixels"};
+    desktop_.screen = {static_cast<int>(w * 15), static_cast<int>(h * 15)};
+  }
+
+  void open(std::string_view form) {
+    static constexpr std::pair<std::string_view, FormId> kButtons[] = {
+        {"Form2", FormId::Form2}, {"Form3", FormId::Form3},
+        {"Form4", FormId::Form4}, {"Form5", FormId::Form5}};
+    for (const auto& [name, id] : kButtons) {
+      if (form != name) continue;
+      const Window* window = program_->get(id);
+      if (window != nullptr && window->visible()) return;  // already open
+      const char* button = id == FormId::Form2   ? "Image2"
+                           : id == FormId::Form3 ? "Image3"
+                           : id == FormId::Form4 ? "Image4"
+                                                 : "Image5";
+      program_->form1().fire(WindowEvent::Click, button);
+      return;
+    }
+    throw ScriptError{"open takes Form2, Form3, Form4 or Form5"};
+  }
+
+  static std::string_view formName(std::string_view target) {
+    return target.substr(0, target.find('.'));
+  }
+  static std::string_view controlName(std::string_view target) {
+    const std::size_t dot = target.find('.');
+    return dot == std::string_view::npos ? std::string_view{} : target.substr(dot + 1);
+  }
+
+  Window& shownWindow(std::string_view target) {
+    if (target.empty()) throw ScriptError{"missing window.control"};
+    Window* window = program_->window(formName(target));
+    if (window == nullptr || !window->visible())
+      throw ScriptError{std::string(formName(target)) + " is not open"};
+    return *window;
+  }
+
+  void mouse(std::string_view command, std::string_view rest) {
+    const std::string_view target = word(rest);
+    Window& window = shownWindow(target);
+    const std::string_view name = controlName(target);
+    if (!name.empty() && window.control(name) == nullptr)
+      throw ScriptError{std::string(target) + " is no control"};
+    if (command == "click" && !name.empty() && window.control(name)->kind() == ControlKind::List) {
+      const long long item = number(word(rest));
+      noMore(rest);
+      if (!window.selectItem(name, static_cast<int>(item - 1)))
+        throw ScriptError{std::string(target) + " has no item " + std::to_string(item)};
+      return;
+    }
+    noMore(rest);
+    const WindowEvent event = command == "click"     ? WindowEvent::Click
+                              : command == "press"   ? WindowEvent::MouseDown
+                              : command == "release" ? WindowEvent::MouseUp
+                                                     : WindowEvent::DblClick;
+    window.fire(event, name);
+  }
+
+  void printState() {
+    const Module1& g = program_->globals();
+    const ShotState& s = g.shot;
+    const TableCalibration& t = g.calibration;
+    line() << "state\n";
+    const auto point = [this](const char* name, ScreenPoint p) {
+      out_ << name << ' ' << p.X << ' ' << p.Y << '\n';
+    };
+    const auto value = [this](const char* name, i16 v) { out_ << name << ' ' << v << '\n'; };
+    point("AimPoint", s.AimPoint);
+    point("TrackPoint", s.TrackPoint);
+    out_ << "KeySequence " << utf16ToUtf8(s.KeySequence) << '\n';
+    value("MaxKeyCode", s.MaxKeyCode);
+    value("DwellTicks", s.DwellTicks);
+    value("DwellSeconds", t.DwellSeconds);
+    point("TargetBallPos", s.TargetBallPos);
+    point("TempBallAPos", s.TempBallAPos);
+    point("TempBallBPos", s.TempBallBPos);
+    point("CueBallPos", s.CueBallPos);
+    value("BallDiameter", t.BallDiameter);
+    value("LeftCushionX", t.LeftCushionX);
+    value("RightCushionX", t.RightCushionX);
+    value("TopCushionY", t.TopCushionY);
+    value("BottomCushionY", t.BottomCushionY);
+    value("MiddlePocketX", t.MiddlePocketX);
+    value("TopMiddlePocketY", t.TopMiddlePocketY);
+    value("BottomMiddlePocketY", t.BottomMiddlePocketY);
+  }
+
+  TempProgramDirectory directory_;
+  FakeDesktop desktop_;
+  std::ostream& out_;
+  std::optional<Program> program_;
+  bool started_ = false;
+};
+
+}  // namespace
+
+int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
+  ScriptRun run(out);
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::string_view rest = text;
+    const std::string_view command = word(rest);
+    if (command.empty() || command.front() == '#') continue;
+    try {
+      run.run(command, rest);
+    } catch (const ScriptError& e) {
+      out.flush();
+      err << "caromin-script: line " << number << ": " << e.message << '\n';
+      return 2;
+    }
+    if (run.ended()) break;
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace caromin
