@@ -37,12 +37,7 @@ std::unique_ptr<Window> Program::create(FormId id) {
 }
 
 void Program::start() {
-  runEvent([this] {
-    Window& panel = load(FormId::Form1);
-    if (ended_) return;
-    panel.setVisible(true);
-    activate(panel);
-  });
+  runEvent([this] { show(FormId::Form1); });
 }
 
 Form1& Program::form1() const { return *get<Form1>(); }
@@ -61,7 +56,11 @@ Window& Program::load(FormId id) {
 
 Window& Program::show(FormId id) {
   Window& window = load(id);
-  if (get(id) == &window) window.setVisible(true);
+  // Loading may have closed it again (or ended the program).
+  if (get(id) == &window && !ended_) {
+    window.setVisible(true);
+    activate(window);
+  }
   return window;
 }
 

@@ -34,38 +34,62 @@ std::optional<Kind> rejection(const CalibrationTexts& texts) {
 }
 
 TEST(CalibrationDerivation, DerivesTheTableModel) {
-  const DerivedCalibration expected{.BallDiameter = 25,
-                                    .LeftCushionX = 110,
-                                    .RightCushionX = 690,
-                                    .TopCushionY = 160,
-                                    .BottomCushionY = 440,
-                                    .MiddlePocketX = 400,
-                                    .TopMiddlePocketY = 143,
-                                    .BottomMiddlePocketY = 457,
-                                    .DwellSeconds = 3,
-                                    .DwellTicks = 300};
-  EXPECT_EQ(derived(kTable), expected);
-}
-
-TEST(CalibrationDerivation, RoundsHalvesToEvenAndUsesWholeTenthsOfTheBall) {
-  // D = 10, so a tenth of the ball is exactly 1; 101 + 5 - 1 = 105 and so on.
-  const DerivedCalibration expected{.BallDiameter = 10,
-                                    .LeftCushionX = 105,
-                                    .RightCushionX = 697,
-                                    .TopCushionY = 155,
-                                    .BottomCushionY = 447,
-                                    .MiddlePocketX = 401,
-                                    .TopMiddlePocketY = 148,
-                                    .BottomMiddlePocketY = 454,
-                                    .DwellSeconds = 1,
-                                    .DwellTicks = 100};
-  EXPECT_EQ(derived({.top = u"151",
-                     .bottom = u"451",
-                     .left = u"101",
-                     .right = u"701",
-                     .diameter = u"9",
-                     .dwell = u"1"}),
-            expected);
+  struct Case {
+    CalibrationTexts texts;
+    DerivedCalibration expected;
+  };
+  const Case cases[] = {
+      {kTable,
+       {.BallDiameter = 25,
+        .LeftCushionX = 110,
+        .RightCushionX = 690,
+        .TopCushionY = 160,
+        .BottomCushionY = 440,
+        .MiddlePocketX = 400,
+        .TopMiddlePocketY = 143,
+        .BottomMiddlePocketY = 457,
+        .DwellSeconds = 3,
+        .DwellTicks = 300}},
+      // D = 10: a tenth of the ball is exactly 1.
+      {{.top = u"151",
+        .bottom = u"451",
+        .left = u"101",
+        .right = u"701",
+        .diameter = u"9",
+        .dwell = u"1"},
+       {.BallDiameter = 10,
+        .LeftCushionX = 105,
+        .RightCushionX = 697,
+        .TopCushionY = 155,
+        .BottomCushionY = 447,
+        .MiddlePocketX = 401,
+        .TopMiddlePocketY = 148,
+        .BottomMiddlePocketY = 454,
+        .DwellSeconds = 1,
+        .DwellTicks = 100}},
+      // D = 17: the tenth 1.7 floors to 1; the odd width 585 puts the middle at 400.5 -> 400;
+      // a dwell of 0.5 s rounds to 0 s.
+      {{.top = u"150",
+        .bottom = u"450",
+        .left = u"100",
+        .right = u"700.6",
+        .diameter = u"16",
+        .dwell = u"0.5"},
+       {.BallDiameter = 17,
+        .LeftCushionX = 108,
+        .RightCushionX = 693,
+        .TopCushionY = 158,
+        .BottomCushionY = 442,
+        .MiddlePocketX = 400,
+        .TopMiddlePocketY = 147,
+        .BottomMiddlePocketY = 453,
+        .DwellSeconds = 0,
+        .DwellTicks = 50}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf16ToUtf8(c.texts.diameter));
+    EXPECT_EQ(derived(c.texts), c.expected);
+  }
 }
 
 TEST(CalibrationDerivation, FractionsAndBlanksAroundNumbersAreAccepted) {
