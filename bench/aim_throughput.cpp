@@ -21,8 +21,8 @@ struct Shot {
 
 /// Every complete key sequence: 'k' a cushion 1-4, 'p' a pocket 1-6 or, where allowed, 7.
 std::vector<std::u16string> allSequences() {
-  const std::u16string patterns[] = {u"1p", u"17kp", u"21q", u"221q", u"23k1q", u"31k1q",
-                                     u"31k21q"};
+  const std::u16string patterns[] = {u"1p",    u"17kp",  u"21q",   u"221q",
+                                     u"23k1q", u"31k1q", u"31k21q"};
   std::vector<std::u16string> out;
   for (const std::u16string& pattern : patterns) {
     std::vector<std::u16string> partial{u""};
@@ -47,8 +47,9 @@ int main() {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> x(120, 900);
   std::uniform_int_distribution<int> y(140, 620);
-  const auto point = [&] { return ScreenPoint{static_cast<caromin::i16>(x(random)),
-                                              static_cast<caromin::i16>(y(random))}; };
+  const auto point = [&] {
+    return ScreenPoint{static_cast<caromin::i16>(x(random)), static_cast<caromin::i16>(y(random))};
+  };
   const std::vector<std::u16string> sequences = allSequences();
 
   caromin::TableCalibration table{25, 110, 910, 130, 630, 510, 113, 647, 1};
@@ -74,10 +75,11 @@ int main() {
     perSecond.push_back(static_cast<double>(shots.size()) * kRounds / took.count());
   }
   std::sort(perSecond.begin(), perSecond.end());
-  std::printf("aim computations per second (one core, %zu complete sequences, median of %d): "
-              "%.1f million (range %.1f to %.1f)\n",
-              sequences.size(), kRuns, perSecond[kRuns / 2] / 1e6, perSecond.front() / 1e6,
-              perSecond.back() / 1e6);
+  std::printf(
+      "aim computations per second (one core, %zu complete sequences, median of %d): "
+      "%.1f million (range %.1f to %.1f)\n",
+      sequences.size(), kRuns, perSecond[kRuns / 2] / 1e6, perSecond.front() / 1e6,
+      perSecond.back() / 1e6);
   std::printf("(checksum %lld)\n", found);
   return 0;
 }

@@ -25,7 +25,9 @@ ControlLook line(int x1, int y1, int x2, int y2) {
   return look;
 }
 
-TwipRect lineBox(int x1, int y1, int x2, int y2) { return {x1, y1, x2 - x1, y2 - y1}; }
+TwipRect lineBox(int x1, int y1, int x2, int y2) {
+  return {x1, y1, x2 - x1, y2 - y1};
+}
 
 // Lines separated by a carriage return alone, as the notice label always showed them.
 constexpr std::u16string_view kNotice =
@@ -42,13 +44,16 @@ constexpr int kMinimizedWithFocus = 2;
 
 Form2::Form2(Program& program)
     : Window(program, "Form2"),
-      Label1(*this, "Label1", ControlKind::Label, {0, 0, 4365, 300}, u"  如何使用", titleLabelLook()),
-      Image1(*this, "Image1", ControlKind::Image, {4365, 0, 315, 315}, {}, [] {
-        ControlLook look;
-        look.picture = "close";
-        return look;
-      }()),
-      Label2(*this, "Label2", ControlKind::Label, {600, 480, 615, 375}, u"前言", songti(true, false)),
+      Label1(*this, "Label1", ControlKind::Label, {0, 0, 4365, 300}, u"  如何使用",
+             titleLabelLook()),
+      Image1(*this, "Image1", ControlKind::Image, {4365, 0, 315, 315}, {},
+             [] {
+               ControlLook look;
+               look.picture = "close";
+               return look;
+             }()),
+      Label2(*this, "Label2", ControlKind::Label, {600, 480, 615, 375}, u"前言",
+             songti(true, false)),
       Line1(*this, "Line1", ControlKind::Line, lineBox(240, 840, 4440, 840), {},
             line(240, 840, 4440, 840)),
       Line2(*this, "Line2", ControlKind::Line, lineBox(240, 840, 240, 2400), {},

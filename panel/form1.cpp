@@ -81,8 +81,7 @@ Form1::Form1(Program& program)
              text(kStatusGreen)),
       Label6(*this, "Label6", ControlKind::Label, {2100, 410, 1215, 255},
              std::u16string(prompts::kEmptyRecord), text(kRecordCyan)),
-      Label3(*this, "Label3", ControlKind::Label, {3350, 410, 1215, 255}, {},
-             text(kCoordinateRed)),
+      Label3(*this, "Label3", ControlKind::Label, {3350, 410, 1215, 255}, {}, text(kCoordinateRed)),
       Label4(*this, "Label4", ControlKind::Label, {100, 650, 3495, 255},
              std::u16string(prompts::kEmptyStep), text(kStepOrange)),
       Label7(*this, "Label7", ControlKind::Label, {3720, 650, 855, 255}, u"Time:",
@@ -99,7 +98,8 @@ Form1::Form1(Program& program)
            {Label4, Label5, Label6, Label7, Timer3, Timer4, Timer5, Timer6},
            [&program] { return program.load<Form5>().Text6.text(); }),
       program_(program),
-      drag_(*this, Timer1, program.globals().shot.TrackPoint, [this] { return shot.readCursor(); }) {
+      drag_(*this, Timer1, program.globals().shot.TrackPoint,
+            [this] { return shot.readCursor(); }) {
   setCaption(u"Caromin");
   for (const WindowButton& b : kButtons) control(b.button)->setTooltip(std::u16string(b.closedTip));
   Image6.setTooltip(u"关闭 Caromin");
@@ -183,7 +183,9 @@ void Form1::Form1_Image6_Click() {
   Timer6.setEnabled(true);
 }
 
-void Form1::Form1_Label7_Click() { shot.clearSequence(); }
+void Form1::Form1_Label7_Click() {
+  shot.clearSequence();
+}
 
 void Form1::Form1_Timer2_Timer() {
   const CursorPos p = shot.readCursor();

@@ -22,6 +22,8 @@ void TitleDrag::step() {
   window_.move(window_.left(), sat32((static_cast<long long>(p.y) - offset_.Y) * kTwipsPerPixel));
 }
 
-void TitleDrag::release() { timer_.setEnabled(false); }
+void TitleDrag::release() {
+  timer_.setEnabled(false);
+}
 
 }  // namespace caromin

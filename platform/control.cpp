@@ -15,7 +15,9 @@ Control::Control(Window& owner, std::string name, ControlKind kind, TwipRect rec
   owner_.registerControl(*this);
 }
 
-void Control::changed(ControlProperty property) { owner_.notifyControl(*this, property); }
+void Control::changed(ControlProperty property) {
+  owner_.notifyControl(*this, property);
+}
 
 void Control::setRect(TwipRect rect) {
   if (rect == rect_) return;

@@ -32,8 +32,12 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
-constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b}; }
-constexpr Color systemColor(Color::System s) { return {0, 0, 0, s}; }
+constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return {r, g, b};
+}
+constexpr Color systemColor(Color::System s) {
+  return {0, 0, 0, s};
+}
 
 /// A font as the windows name it; an empty face means the window's default font.
 struct Font {
@@ -49,8 +53,8 @@ struct Font {
 struct ControlLook {
   Font font;
   std::optional<Color> foreground;
-  std::optional<Color> background;  ///< none: transparent
-  std::string picture;              ///< picture resource name, for images
+  std::optional<Color> background;                     ///< none: transparent
+  std::string picture;                                 ///< picture resource name, for images
   int lineX1 = 0, lineY1 = 0, lineX2 = 0, lineY2 = 0;  ///< ends of a line, twips
 };
 

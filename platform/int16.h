@@ -24,9 +24,15 @@ constexpr std::int32_t sat32(long long v) {
   return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
 }
 
-constexpr i16 add16(i16 a, i16 b) { return sat16(static_cast<long long>(a) + b); }
-constexpr i16 sub16(i16 a, i16 b) { return sat16(static_cast<long long>(a) - b); }
-constexpr i16 mul16(i16 a, i16 b) { return sat16(static_cast<long long>(a) * b); }
+constexpr i16 add16(i16 a, i16 b) {
+  return sat16(static_cast<long long>(a) + b);
+}
+constexpr i16 sub16(i16 a, i16 b) {
+  return sat16(static_cast<long long>(a) - b);
+}
+constexpr i16 mul16(i16 a, i16 b) {
+  return sat16(static_cast<long long>(a) * b);
+}
 
 /// Rounds to nearest, halves to even (the default floating-point mode), into a wide integer.
 /// NaN gives 0; infinities saturate.
@@ -38,10 +44,14 @@ inline long long roundEven(double v) {
 }
 
 /// Rounds to nearest, halves to even, then saturates to 16 bits.
-inline i16 round16(double v) { return sat16(roundEven(v)); }
+inline i16 round16(double v) {
+  return sat16(roundEven(v));
+}
 
 /// Rounds to nearest, halves to even, then saturates to 32 bits.
-inline std::int32_t round32(double v) { return sat32(roundEven(v)); }
+inline std::int32_t round32(double v) {
+  return sat32(roundEven(v));
+}
 
 /// True when v rounds (halves to even) to a value inside the 16-bit range.
 inline bool fits16(double v) {

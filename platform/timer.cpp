@@ -7,7 +7,9 @@ Timer::Timer(TimerScheduler& scheduler, std::string name, int intervalMs, bool e
   if (enabled_) scheduler_.timerChanged(*this);
 }
 
-Timer::~Timer() { scheduler_.timerRemoved(*this); }
+Timer::~Timer() {
+  scheduler_.timerRemoved(*this);
+}
 
 void Timer::setEnabled(bool enabled) {
   if (enabled == enabled_) return;

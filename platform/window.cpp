@@ -6,11 +6,17 @@ namespace caromin {
 
 Window::Window(WindowHost& host, std::string name) : host_(host), name_(std::move(name)) {}
 
-Desktop& Window::desktop() const { return host_.desktop(); }
+Desktop& Window::desktop() const {
+  return host_.desktop();
+}
 
-void Window::move(int left, int top) { setRect({left, top, rect_.width, rect_.height}); }
+void Window::move(int left, int top) {
+  setRect({left, top, rect_.width, rect_.height});
+}
 
-void Window::resize(int width, int height) { setRect({rect_.left, rect_.top, width, height}); }
+void Window::resize(int width, int height) {
+  setRect({rect_.left, rect_.top, width, height});
+}
 
 void Window::setRect(TwipRect rect) {
   if (rect == rect_) return;

@@ -40,7 +40,9 @@ void Program::start() {
   runEvent([this] { show(FormId::Form1); });
 }
 
-Form1& Program::form1() const { return *get<Form1>(); }
+Form1& Program::form1() const {
+  return *get<Form1>();
+}
 
 Window& Program::load(FormId id) {
   std::unique_ptr<Window>& slot = forms_[index(id)];

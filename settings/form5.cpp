@@ -153,8 +153,8 @@ void Form5::Form5_Command2_Click() {
   }
   const DerivedCalibration& d = std::get<DerivedCalibration>(result);
   Module1& g = program_.globals();
-  g.calibration = {d.BallDiameter,   d.LeftCushionX,  d.RightCushionX,
-                   d.TopCushionY,    d.BottomCushionY, d.MiddlePocketX,
+  g.calibration = {d.BallDiameter,     d.LeftCushionX,        d.RightCushionX,
+                   d.TopCushionY,      d.BottomCushionY,      d.MiddlePocketX,
                    d.TopMiddlePocketY, d.BottomMiddlePocketY, d.DwellSeconds};
   g.shot.DwellTicks = d.DwellTicks;
 
@@ -180,7 +180,9 @@ void Form5::Form5_Command2_Click() {
   closeToPanel();
 }
 
-void Form5::Form5_Command3_Click() { closeToPanel(); }
+void Form5::Form5_Command3_Click() {
+  closeToPanel();
+}
 
 void Form5::closeToPanel() {
   Form1& panel = program_.form1();

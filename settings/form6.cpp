@@ -35,7 +35,9 @@ Form6::Form6(Program& program)
   on(WindowEvent::Close, "", [this] { program_.unload(kId); });
 }
 
-void Form6::load() { setRect(centredOnScreen(kWidth, kHeight, desktop().screenSizeTwips())); }
+void Form6::load() {
+  setRect(centredOnScreen(kWidth, kHeight, desktop().screenSizeTwips()));
+}
 
 void Form6::Form6_Command1_Click() {
   Desktop& d = desktop();

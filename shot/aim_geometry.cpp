@@ -18,8 +18,12 @@ i16 bankAlong(i16 from, i16 to, i16 d1, i16 d2) {
   return round16(from + (static_cast<double>(to) - from) * d1 / sum);
 }
 
-bool isCushion(char16_t c) { return c >= u'1' && c <= u'4'; }
-bool isPocket(char16_t c) { return c >= u'1' && c <= u'6'; }
+bool isCushion(char16_t c) {
+  return c >= u'1' && c <= u'4';
+}
+bool isPocket(char16_t c) {
+  return c >= u'1' && c <= u'6';
+}
 
 }  // namespace
 
@@ -91,7 +95,8 @@ std::optional<ScreenPoint> pocketPoint(char16_t key, const TableCalibration& t) 
 
 std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& s,
                                      const TableCalibration& t) {
-  const auto ghost = [&](ScreenPoint a, std::optional<ScreenPoint> b) -> std::optional<ScreenPoint> {
+  const auto ghost = [&](ScreenPoint a,
+                         std::optional<ScreenPoint> b) -> std::optional<ScreenPoint> {
     if (!b) return std::nullopt;
     return AtoB(a, *b, t.BallDiameter);
   };
@@ -120,21 +125,18 @@ std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& 
     if (n == 3 && at(2) == u'1')
       return throughTarget(at(3), [&](auto g) { return ghost(s.TempBallAPos, g); });
     if (n == 4 && at(2) == u'2' && at(3) == u'1')
-      return throughTarget(at(4), [&](auto g) {
-        return ghost(s.TempBallAPos, ghost(s.TempBallBPos, g));
-      });
+      return throughTarget(at(4),
+                           [&](auto g) { return ghost(s.TempBallAPos, ghost(s.TempBallBPos, g)); });
     if (n == 5 && at(2) == u'3' && isCushion(at(3)) && at(4) == u'1')
-      return throughTarget(at(5), [&](auto g) {
-        return ghost(s.TempBallAPos, bank(s.TempBallAPos, g, at(3)));
-      });
+      return throughTarget(
+          at(5), [&](auto g) { return ghost(s.TempBallAPos, bank(s.TempBallAPos, g, at(3))); });
   }
   if (at(1) == u'3' && at(2) == u'1' && isCushion(at(3))) {
     if (n == 5 && at(4) == u'1')
       return throughTarget(at(5), [&](auto g) { return bank(s.CueBallPos, g, at(3)); });
     if (n == 6 && at(4) == u'2' && at(5) == u'1')
-      return throughTarget(at(6), [&](auto g) {
-        return bank(s.CueBallPos, ghost(s.TempBallAPos, g), at(3));
-      });
+      return throughTarget(
+          at(6), [&](auto g) { return bank(s.CueBallPos, ghost(s.TempBallAPos, g), at(3)); });
   }
   return std::nullopt;
 }

@@ -31,8 +31,8 @@ constexpr std::array kRows = {
 
 /// Complete sequences: 'k' a cushion 1-4, 'p' a pocket 1-6.
 constexpr std::array<std::u16string_view, 12> kComplete = {
-    u"1p",    u"17kp",  u"21p",    u"217",   u"221p",   u"2217",
-    u"23k1p", u"23k17", u"31k1p",  u"31k17", u"31k21p", u"31k217",
+    u"1p",    u"17kp",  u"21p",   u"217",   u"221p",   u"2217",
+    u"23k1p", u"23k17", u"31k1p", u"31k17", u"31k21p", u"31k217",
 };
 
 bool matches(std::u16string_view pattern, std::u16string_view keys) {
@@ -40,7 +40,9 @@ bool matches(std::u16string_view pattern, std::u16string_view keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const char16_t p = pattern[i];
     const char16_t k = keys[i];
-    const bool ok = p == u'k' ? k >= u'1' && k <= u'4' : p == u'p' ? k >= u'1' && k <= u'6' : p == k;
+    const bool ok = p == u'k'   ? k >= u'1' && k <= u'4'
+                    : p == u'p' ? k >= u'1' && k <= u'6'
+                                : p == k;
     if (!ok) return false;
   }
   return true;

@@ -34,8 +34,17 @@ enum class BallRole { None, Target, TempA, TempB, Cue };
 enum class StepChange { Set, Append, Unchanged, Cushion };
 
 /// Which prompt a state shows; the three built from the panel's prompt texts are named.
-enum class PromptKind { Start, BallA, Target, Cue, AfterBank, Pocket, BankPocket, PlainPocket,
-                        Cushion };
+enum class PromptKind {
+  Start,
+  BallA,
+  Target,
+  Cue,
+  AfterBank,
+  Pocket,
+  BankPocket,
+  PlainPocket,
+  Cushion
+};
 
 /// One unfinished state of a shot description.
 struct InterpreterRow {

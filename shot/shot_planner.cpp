@@ -59,11 +59,15 @@ i16 glideAxis(std::int32_t cursor, i16 track, i16 aim) {
   return track;
 }
 
-bool near(i16 a, i16 b) { return std::abs(static_cast<int>(a) - b) <= kGlideStep; }
+bool near(i16 a, i16 b) {
+  return std::abs(static_cast<int>(a) - b) <= kGlideStep;
+}
 
 }  // namespace
 
-ScreenPoint toScreenPoint(CursorPos p) { return {sat16(p.x), sat16(p.y)}; }
+ScreenPoint toScreenPoint(CursorPos p) {
+  return {sat16(p.x), sat16(p.y)};
+}
 
 ShotPlanner::ShotPlanner(Module1& globals, Desktop& desktop, ShotControls controls,
                          std::function<std::u16string()> dwellField)
@@ -78,7 +82,9 @@ CursorPos ShotPlanner::readCursor() {
   return LastCursorPos;
 }
 
-void ShotPlanner::putCursor(ScreenPoint p) { desktop_.setCursorPos(p.X, p.Y); }
+void ShotPlanner::putCursor(ScreenPoint p) {
+  desktop_.setCursorPos(p.X, p.Y);
+}
 
 void ShotPlanner::keyPress(i16 code) {
   // A key that comes before the interpreter ran for the previous one: run it first, so that
@@ -113,7 +119,8 @@ void ShotPlanner::interpret() {
   c_.Label6.setText(std::u16string(prompts::kEmptyRecord) + shot_.KeySequence);
   // Run each key that came since the last run, on the sequence as it stood after that key.
   const std::vector<ScreenPoint> keys = std::exchange(pending_, {});
-  const std::size_t first = shot_.KeySequence.size() - std::min(keys.size(), shot_.KeySequence.size());
+  const std::size_t first =
+      shot_.KeySequence.size() - std::min(keys.size(), shot_.KeySequence.size());
   for (std::size_t i = 0; i < keys.size() && first + i < shot_.KeySequence.size(); ++i)
     runKey(first + i + 1, keys[i]);
   c_.Timer3.setEnabled(false);
@@ -226,7 +233,8 @@ void ShotPlanner::dwellTick() {
   if (shot_.DwellTicks >= mul16(table_.DwellSeconds, 100)) panelReset();
   shot_.DwellTicks = add16(shot_.DwellTicks, 1);
   // Never below 0: a cancel with a dwell field above the dwell time overshoots the count.
-  const long long left = table_.DwellSeconds - static_cast<long long>(std::floor(shot_.DwellTicks / 100.0));
+  const long long left =
+      table_.DwellSeconds - static_cast<long long>(std::floor(shot_.DwellTicks / 100.0));
   c_.Label7.setText(u"Time:" + decimalText(left < 0 ? 0 : left));
   putCursor(shot_.AimPoint);
 }

@@ -47,7 +47,9 @@ std::optional<long long> integer(std::string_view text) {
   return value;
 }
 
-std::int32_t clamp32(long long v) { return sat32(v); }
+std::int32_t clamp32(long long v) {
+  return sat32(v);
+}
 
 /// Splits off the first blank-separated word of `rest`.
 std::string_view word(std::string_view& rest) {
@@ -177,9 +179,10 @@ class ScriptRun final : public WindowObserver {
   }
 
   void open(std::string_view form) {
-    static constexpr std::pair<std::string_view, FormId> kButtons[] = {
-        {"Form2", FormId::Form2}, {"Form3", FormId::Form3},
-        {"Form4", FormId::Form4}, {"Form5", FormId::Form5}};
+    static constexpr std::pair<std::string_view, FormId> kButtons[] = {{"Form2", FormId::Form2},
+                                                                       {"Form3", FormId::Form3},
+                                                                       {"Form4", FormId::Form4},
+                                                                       {"Form5", FormId::Form5}};
     for (const auto& [name, id] : kButtons) {
       if (form != name) continue;
       const Window* window = program_->get(id);

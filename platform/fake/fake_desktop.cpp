@@ -13,10 +13,13 @@ void FakeDesktop::setCursorPos(int x, int y) {
   if (onCursorMoved) onCursorMoved(x, y);
 }
 
-void FakeDesktop::keepTopmost(Window& window) { topmostRequests.push_back(window.name()); }
+void FakeDesktop::keepTopmost(Window& window) {
+  topmostRequests.push_back(window.name());
+}
 
-void FakeDesktop::shapeElliptic(Window& window, int /*width*/, int /*height*/) {
+void FakeDesktop::shapeElliptic(Window& window, int width, int height) {
   shapedWindows.push_back(window.name());
+  shapes.push_back({window.name(), width, height});
 }
 
 void FakeDesktop::stretchScreen(Window& window, PixelRect target, PixelRect source) {

@@ -23,6 +23,11 @@ class FakeDesktop final : public Desktop {
     PixelRect target;
     PixelRect source;
   };
+  struct EllipticShape {
+    std::string window;
+    int width = 0;
+    int height = 0;
+  };
 
   explicit FakeDesktop(std::filesystem::path programDirectory = {});
 
@@ -41,6 +46,7 @@ class FakeDesktop final : public Desktop {
   std::vector<std::u16string> messages;
   std::vector<std::string> topmostRequests;
   std::vector<std::string> shapedWindows;
+  std::vector<EllipticShape> shapes;  ///< the region each shaped window was given, in pixels
   std::vector<StretchCopy> copies;
   std::vector<StartedProgram> started;
   std::vector<std::filesystem::path> opened;

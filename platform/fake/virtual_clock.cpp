@@ -29,6 +29,8 @@ void VirtualClock::timerChanged(Timer& timer) {
     due_.erase(&timer);
 }
 
-void VirtualClock::timerRemoved(Timer& timer) { due_.erase(&timer); }
+void VirtualClock::timerRemoved(Timer& timer) {
+  due_.erase(&timer);
+}
 
 }  // namespace caromin
