@@ -60,7 +60,8 @@ Form4::Form4(Program& program)
 void Form4::load() {
   Desktop& d = desktop();
   const TwipSize screen = d.screenSizeTwips();
-  setRect({0, screen.height - kSize, kSize, kSize});
+  // Saturated like every window position, whatever size the desktop reports.
+  setRect({0, sat32(static_cast<long long>(screen.height) - kSize), kSize, kSize});
   ScreenW = static_cast<float>(screen.width) / 15.0f;
   ScreenH = static_cast<float>(screen.height) / 15.0f;
   d.keepTopmost(*this);

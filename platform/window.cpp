@@ -93,8 +93,11 @@ bool Window::selectItem(std::string_view controlName, int index) {
   Control* c = control(controlName);
   if (c == nullptr || c->kind() != ControlKind::List || !c->enabled()) return false;
   if (index < 0 || static_cast<std::size_t>(index) >= c->items().size()) return false;
-  c->setListIndex(index);
-  fire(WindowEvent::Click, controlName);
+  // The selection is part of the event: once the program has ended it changes nothing.
+  host_.runEvent([&] {
+    c->setListIndex(index);
+    fire(WindowEvent::Click, controlName);
+  });
   return true;
 }
 

@@ -20,6 +20,9 @@ namespace caromin {
 
 namespace {
 
+/// The longest time one wait line may cover: an hour of virtual time.
+constexpr long long kLongestWaitMs = 3'600'000;
+
 /// A script line that cannot be run; the message names what is wrong.
 struct ScriptError {
   std::string message;
@@ -138,7 +141,9 @@ class ScriptRun final : public WindowObserver {
     } else if (command == "wait") {
       const long long ms = number(word(rest));
       noMore(rest);
-      if (ms < 0) throw ScriptError{"wait needs a time of 0 ms or more"};
+      // Bounded, so that a long wait neither runs for ages nor carries the clock past its range.
+      if (ms < 0 || ms > kLongestWaitMs)
+        throw ScriptError{"wait takes 0 to " + std::to_string(kLongestWaitMs) + " ms"};
       desktop_.clock.advance(ms);
     } else if (command == "state") {
       noMore(rest);
@@ -222,7 +227,8 @@ class ScriptRun final : public WindowObserver {
     if (command == "click" && !name.empty() && window.control(name)->kind() == ControlKind::List) {
       const long long item = number(word(rest));
       noMore(rest);
-      if (!window.selectItem(name, static_cast<int>(item - 1)))
+      const long long count = static_cast<long long>(window.control(name)->items().size());
+      if (item < 1 || item > count || !window.selectItem(name, static_cast<int>(item - 1)))
         throw ScriptError{std::string(target) + " has no item " + std::to_string(item)};
       return;
     }

@@ -1,13 +1,28 @@
 #include "platform/fake/virtual_clock.h"
 
+#include <limits>
+
 namespace caromin {
 
+namespace {
+
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+/// `now + period`, held at the end of time rather than wrapping.
+std::int64_t later(std::int64_t now, int period) {
+  return now > kNever - period ? kNever : now + period;
+}
+
+}  // namespace
+
 void VirtualClock::advance(std::int64_t ms) {
-  const std::int64_t end = now_ + (ms > 0 ? ms : 0);
+  // Saturates instead of wrapping, however far the caller asks to go.
+  const std::int64_t end = ms <= 0 ? now_ : ms > kNever - now_ ? kNever : now_ + ms;
   for (;;) {
     auto next = due_.end();
     for (auto it = due_.begin(); it != due_.end(); ++it) {
-      if (it->second.at > end) continue;
+      // A tick due at the very end of time never comes.
+      if (it->second.at > end || it->second.at == kNever) continue;
       if (next == due_.end() || it->second.at < next->second.at ||
           (it->second.at == next->second.at && it->second.order < next->second.order))
         next = it;
@@ -16,7 +31,7 @@ void VirtualClock::advance(std::int64_t ms) {
     Timer* timer = next->first;
     now_ = next->second.at;
     // Re-armed before the tick, so a handler that stops or restarts its timer has the last word.
-    next->second = {now_ + timer->period(), nextOrder_++};
+    next->second = {later(now_, timer->period()), nextOrder_++};
     timer->tick();
   }
   now_ = end;
@@ -24,7 +39,7 @@ void VirtualClock::advance(std::int64_t ms) {
 
 void VirtualClock::timerChanged(Timer& timer) {
   if (timer.enabled())
-    due_[&timer] = {now_ + timer.period(), nextOrder_++};
+    due_[&timer] = {later(now_, timer.period()), nextOrder_++};
   else
     due_.erase(&timer);
 }

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "info/form2.h"
+#include "info/form3.h"
+#include "panel/form1.h"
+#include "program_fixture.h"
+
+namespace caromin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HelpAboutTest : public testing::ProgramTest {
+ protected:
+  template <class F>
+  static F& opened(F* form) {
+    if (form == nullptr) throw std::logic_error("the window did not open");
+    return *form;
+  }
+  Form2& openHelp() {
+    panel().fire(WindowEvent::Click, "Image2");
+    return opened(program.get<Form2>());
+  }
+  Form3& openAbout() {
+    panel().fire(WindowEvent::Click, "Image3");
+    return opened(program.get<Form3>());
+  }
+  /// Makes `dir` the program's directory, with or without a help page in it.
+  fs::path useProgramDirectory(const fs::path& dir, bool withPage) {
+    desktop.directory = dir;
+    const fs::path page = dir / "DataFiles" / "Help" / "Help.htm";
+    fs::create_directories(page.parent_path());
+    if (withPage) std::ofstream(page) << "<html><body>Caromin</body></html>\n";
+    return page;
+  }
+};
+
+TEST_F(HelpAboutTest, HelpLinkOpensThePageWithTheDefaultBrowserAndClosesTheWindow) {
+  struct Case {
+    const char* what;
+    const char* subdirectory;
+    bool pageExists;
+    bool openSucceeds;
+    const char16_t* message;  // before the page's path; nullptr: no message
+  };
+  const std::vector<Case> cases = {
+      {"page opened", "Caromin", true, true, nullptr},
+      {"blanks in the program directory", "My Tools/Caromin Aim", true, true, nullptr},
+      {"page missing", "Missing", false, true, u"错误!没有找到帮助文件!\n\r"},
+      {"page missing, blanks", "No Help Here", false, true, u"错误!没有找到帮助文件!\n\r"},
+      {"the desktop cannot open it", "Refused", true, false, u"错误!无法打开帮助文件!\n\r"},
+  };
+  Form1& form1 = start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desktop.messages.clear();
+    desktop.opened.clear();
+    desktop.openSucceeds = c.openSucceeds;
+    const fs::path page = useProgramDirectory(directory.path() / c.subdirectory, c.pageExists);
+
+    Form2& help = openHelp();
+    ASSERT_EQ(form1.Image2.tooltip(), u"如何使用");
+    ASSERT_TRUE(help.fire(WindowEvent::Click, "Label3"));
+
+    // No drive letters on this desktop, so no browser is looked for or started.
+    EXPECT_TRUE(desktop.started.empty());
+    if (c.pageExists)
+      EXPECT_EQ(desktop.opened, std::vector<fs::path>{page});
+    else
+      EXPECT_TRUE(desktop.opened.empty());
+    if (c.message != nullptr)
+      EXPECT_EQ(desktop.messages, std::vector<std::u16string>{c.message + page.u16string()});
+    else
+      EXPECT_TRUE(desktop.messages.empty());
+
+    EXPECT_EQ(program.get<Form2>(), nullptr);
+    EXPECT_EQ(form1.Image2.tooltip(), u"请先阅读如何使用");
+    // Unlike the close image, the link leaves the focus where the window system puts it.
+    EXPECT_NE(program.activeWindow(), &form1);
+  }
+}
+
+TEST_F(HelpAboutTest, HelpWindowLayoutAndNotice) {
+  start();
+  Form2& help = openHelp();
+  EXPECT_EQ(help.rect(), (TwipRect{5340, 4215, 4680, 3090}));
+  EXPECT_EQ(help.Label1.text(), u"  如何使用");
+  EXPECT_EQ(help.Label2.text(), u"前言");
+  EXPECT_EQ(help.Label3.text(), u" 阅读帮助->>> ");
+  EXPECT_TRUE(help.Label3.look().font.underline);
+  EXPECT_EQ(help.Label4.rect(), (TwipRect{360, 1080, 4095, 1215}));
+
+  // The frame round the notice: top, left, right, bottom edge.
+  struct Edge {
+    const Control* line;
+    int x1, y1, x2, y2;
+  };
+  for (const Edge& e : std::vector<Edge>{{&help.Line1, 240, 840, 4440, 840},
+                                         {&help.Line2, 240, 840, 240, 2400},
+                                         {&help.Line3, 4440, 840, 4440, 2400},
+                                         {&help.Line4, 240, 2400, 4440, 2400}}) {
+    SCOPED_TRACE(e.line->name());
+    const ControlLook& look = e.line->look();
+    EXPECT_EQ((std::vector<int>{look.lineX1, look.lineY1, look.lineX2, look.lineY2}),
+              (std::vector<int>{e.x1, e.y1, e.x2, e.y2}));
+  }
+
+  // Four lines, each after a lone carriage return, each indented by four blanks.
+  const std::u16string& notice = help.Label4.text();
+  EXPECT_EQ(notice.find(u'\n'), std::u16string::npos);
+  std::vector<std::u16string> lines;
+  std::size_t from = 0;
+  for (std::size_t cr; (cr = notice.find(u'\r', from)) != std::u16string::npos; from = cr + 1)
+    lines.push_back(notice.substr(from, cr - from));
+  lines.push_back(notice.substr(from));
+  const std::vector<std::u16string> expected = {
+      u"    欢迎使用本程序!",
+      u"    本程序适合台球初学者,因为它不支持走位,而走位是台球中的高级运用.Caromin只做瞄准,"
+      u"也由于误差,不要太相信Caromin.",
+      u"    由本程序引起的任何不良情况笔者概不负责!",
+      u"    程序只适用于奇域台球!",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(HelpAboutTest, AboutWindowLayout) {
+  start();
+  Form3& about = openAbout();
+  EXPECT_EQ(about.rect(), (TwipRect{5340, 4215, 4680, 3090}));
+  EXPECT_EQ(about.Label1.text(), u"  关于");
+  EXPECT_EQ(about.Label2.text(), u"Caromin");
+  EXPECT_EQ(about.Label3.text(), u"Caromin V1.01   ");
+  EXPECT_EQ(about.Label7.text(), u"生成日期:2003.8-9 ");
+  EXPECT_EQ(about.Label3.look().font, (Font{u"宋体", 10.5, false, true, true}));
+
+  // The picture starts right under the 300-twip title and reaches the window's bottom edge.
+  const TwipRect picture = about.Image2.rect();
+  EXPECT_EQ(picture.left, 0);
+  EXPECT_EQ(picture.top, about.Label1.rect().height);
+  EXPECT_EQ(picture.top, 300);
+  EXPECT_EQ(picture.top + picture.height, about.height());
+  EXPECT_EQ(picture.width, about.width());
+
+  struct Line {
+    const Control* label;
+    int left;
+    int top;
+  };
+  for (const Line& l : std::vector<Line>{{&about.Label4, 600, 1680},
+                                         {&about.Label5, 600, 1920},
+                                         {&about.Label6, 600, 2160},
+                                         {&about.Label7, 600, 2400},
+                                         {&about.Label8, 600, 2640}}) {
+    EXPECT_EQ(l.label->rect().left, l.left) << l.label->name();
+    EXPECT_EQ(l.label->rect().top, l.top) << l.label->name();
+    EXPECT_FALSE(l.label->text().empty()) << l.label->name();
+  }
+}
+
+}  // namespace
+}  // namespace caromin

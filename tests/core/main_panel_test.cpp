@@ -1,0 +1,426 @@
+#include "panel/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "info/form2.h"
+#include "info/form3.h"
+#include "magnifier/form4.h"
+#include "platform/text.h"
+#include "program_fixture.h"
+#include "settings/form5.h"
+
+namespace caromin {
+namespace {
+
+using testing::ProgramTest;
+
+/// A program of its own on a fake desktop with the given screen (no data directory needed).
+struct Session {
+  explicit Session(TwipSize screen) {
+    desktop.screen = screen;
+    program.start();
+  }
+  Form1& panel() { return program.form1(); }
+  testing::LabelRecorder labels;
+  FakeDesktop desktop;
+  Program program{desktop, labels};
+};
+
+TEST(MainPanelStartTest, SecondInstanceShowsItsMessageShowsNoWindowAndEnds) {
+  testing::LabelRecorder labels;
+  FakeDesktop desktop;
+  desktop.anotherInstanceRunning = true;
+  Program program(desktop, labels);
+  program.start();
+
+  EXPECT_EQ(desktop.messages, std::vector<std::u16string>{u"   Caromin 已经运行!   "});
+  EXPECT_TRUE(desktop.ended);
+  EXPECT_TRUE(program.ended());
+  for (Window* window : program.windows()) EXPECT_FALSE(window->visible()) << window->name();
+  EXPECT_TRUE(desktop.topmostRequests.empty());
+
+  // The panel's always-running timers must not bring it to life afterwards.
+  desktop.pointer = {12, 34};
+  desktop.clock.advance(1000);
+  EXPECT_TRUE(labels.changes.empty());
+  EXPECT_EQ(desktop.messages.size(), 1u);
+}
+
+TEST(MainPanelStartTest, PlacedAtTheBottomRightOfTheScreen) {
+  struct Case {
+    TwipSize screen;
+    int left;
+    int top;
+  };
+  const std::vector<Case> cases = {
+      {{1024 * 15, 768 * 15}, 10680, 9525},
+      {{800 * 15, 600 * 15}, 7320, 7005},
+      {{1920 * 15, 1080 * 15}, 24120, 14205},
+      {{4000, 1500}, -680, -495},  // smaller than the panel: it hangs off the top left
+      // Placed in single precision: 20000001 is held as 20000000 before the subtraction.
+      {{20000001, 11520}, 19995320, 9525},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.width) + " x " + std::to_string(c.screen.height));
+    Session session(c.screen);
+    Form1& panel = session.panel();
+    EXPECT_EQ(panel.rect(), (TwipRect{c.left, c.top, 4650, 1140}));
+    EXPECT_TRUE(panel.visible());
+    EXPECT_EQ(session.program.activeWindow(), &panel);
+  }
+}
+
+class MainPanelTest : public ProgramTest {
+ protected:
+  /// Closes every window a panel button opens, as the quit button does, without quitting.
+  void closeAllButPanel() {
+    for (FormId id : {FormId::Form2, FormId::Form3, FormId::Form4, FormId::Form5})
+      panel().closeWindow(id);
+  }
+  /// A calibration the derivation accepts.
+  void calibrateTable() { calibrate(u"100", u"500", u"50", u"900", u"20"); }
+};
+
+TEST_F(MainPanelTest, LoadSetsTheControlsTextsAndTooltips) {
+  struct Case {
+    const char* control;
+    TwipRect rect;
+    std::u16string text;
+    std::u16string tooltip;
+  };
+  const std::vector<Case> cases = {
+      {"Image1", {0, 0, 2340, 375}, u"", u""},
+      {"Label1", {240, 60, 1935, 255}, u"Caromin", u""},
+      {"Image2", {2347, 0, 420, 390}, u"", u"请先阅读如何使用"},
+      {"Image3", {2767, 0, 435, 390}, u"", u"关于"},
+      {"Image4", {3202, 0, 465, 390}, u"", u"启用放大镜"},
+      {"Image5", {3667, 0, 420, 390}, u"", u"设置"},
+      {"Image6", {4087, 0, 450, 390}, u"", u"关闭 Caromin"},
+      {"Image7", {4508, 0, 135, 390}, u"", u""},
+      {"Image8", {0, 360, 4650, 765}, u"", u""},
+      {"Label2", {100, 410, 2175, 255}, u"欢迎使用,帮助按\"?\"键!", u""},
+      {"Label6", {2100, 410, 1215, 255}, u"Record:", u""},
+      {"Label3", {3350, 410, 1215, 255}, u"", u""},
+      {"Label4", {100, 650, 3495, 255}, u"步骤:", u""},
+      {"Label7", {3720, 650, 855, 255}, u"Time:", u""},
+      {"Label5", {100, 890, 4575, 255}, u"按键:", u""},
+  };
+  Form1& form1 = start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    const Control* control = form1.control(c.control);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->rect(), c.rect);
+    EXPECT_EQ(control->text(), c.text);
+    EXPECT_EQ(control->tooltip(), c.tooltip);
+  }
+  EXPECT_EQ(form1.Label2.text().size(), 13u);
+  EXPECT_EQ(form1.Label1.look().font, (Font{u"华文细黑", 12, true, false, false}));
+}
+
+TEST_F(MainPanelTest, LoadLocksTheShotAndAsksToStayTopmost) {
+  // Values a previous run could have left behind; the load sets its own.
+  table().DwellSeconds = 7;
+  shot().AimPoint = {33, 44};
+  shot().MaxKeyCode = 7;
+  shot().KeySequence = u"12";
+  Form1& form1 = start();
+
+  EXPECT_EQ(desktop.topmostRequests, std::vector<std::string>{"Form1"});
+  EXPECT_EQ(table().DwellSeconds, 1);
+  EXPECT_EQ(shot().AimPoint, (ScreenPoint{0, 0}));
+  EXPECT_EQ(shot().MaxKeyCode, -1);
+  EXPECT_TRUE(shot().KeySequence.empty());
+
+  struct TimerCase {
+    Timer* timer;
+    int interval;
+    bool running;
+  };
+  for (const TimerCase& t : std::vector<TimerCase>{{&form1.Timer1, 1, false},
+                                                   {&form1.Timer2, 50, true},
+                                                   {&form1.Timer3, 1, true},
+                                                   {&form1.Timer4, 10, false},
+                                                   {&form1.Timer5, 10, false},
+                                                   {&form1.Timer6, 10, false}}) {
+    EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->name();
+    EXPECT_EQ(t.timer->enabled(), t.running) << t.timer->name();
+  }
+
+  // Locked: digits are refused until a calibration is confirmed.
+  pointer(300, 300);
+  for (int code : {'0', '1', '2', '3'}) key(code);
+  wait(100);
+  EXPECT_TRUE(shot().KeySequence.empty());
+  EXPECT_EQ(form1.Label6.text(), u"Record:");
+  EXPECT_TRUE(desktop.cursorMoves.empty());
+}
+
+TEST_F(MainPanelTest, CoordinateLineFollowsThePointerEvery50Ms) {
+  struct Case {
+    int x;
+    int y;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {512, 384, u"X=512 Y=384"},
+      {0, 0, u"X=0 Y=0"},
+      {-5, -1200, u"X=-5 Y=-1200"},
+      {1023, 767, u"X=1023 Y=767"},
+      // The line shows the pointer as the window system reports it, wider than 16 bits too.
+      {70000, -70000, u"X=70000 Y=-70000"},
+      {INT_MIN, INT_MAX, u"X=-2147483648 Y=2147483647"},
+  };
+  Form1& form1 = start();
+  pointer(1, 2);
+  wait(49);
+  EXPECT_EQ(form1.Label3.text(), u"");
+  wait(1);
+  EXPECT_EQ(form1.Label3.text(), u"X=1 Y=2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf16ToUtf8(c.text));
+    const std::u16string before = form1.Label3.text();
+    pointer(c.x, c.y);
+    wait(49);
+    EXPECT_EQ(form1.Label3.text(), before);
+    wait(1);
+    EXPECT_EQ(form1.Label3.text(), c.text);
+    EXPECT_EQ(form1.shot.LastCursorPos, (CursorPos{c.x, c.y}));
+  }
+}
+
+/// A panel button and the window it opens and closes.
+struct ButtonCase {
+  const char* button;
+  FormId window;
+  std::u16string closedTip;
+  std::u16string openTip;
+  std::set<FormId> closesFirst;
+};
+
+const std::vector<ButtonCase>& buttonCases() {
+  static const std::vector<ButtonCase> cases = {
+      {"Image2", FormId::Form2, u"请先阅读如何使用", u"如何使用", {FormId::Form3, FormId::Form5}},
+      {"Image3", FormId::Form3, u"关于", u"已打开[关于]", {FormId::Form2, FormId::Form5}},
+      {"Image4", FormId::Form4, u"启用放大镜", u"禁用放大镜", {}},
+      {"Image5", FormId::Form5, u"设置", u"正在设置", {FormId::Form2, FormId::Form3}},
+  };
+  return cases;
+}
+
+const ButtonCase& buttonFor(FormId window) {
+  for (const ButtonCase& b : buttonCases())
+    if (b.window == window) return b;
+  throw std::logic_error("no button for this window");
+}
+
+TEST_F(MainPanelTest, EachButtonOpensAndClosesItsWindowAndItsTooltipTellsWhich) {
+  Form1& form1 = start();
+  for (const ButtonCase& b : buttonCases()) {
+    SCOPED_TRACE(b.button);
+    Control& button = *form1.control(b.button);
+    EXPECT_EQ(button.tooltip(), b.closedTip);
+    EXPECT_EQ(program.get(b.window), nullptr);
+
+    form1.fire(WindowEvent::Click, b.button);
+    ASSERT_NE(program.get(b.window), nullptr);
+    EXPECT_TRUE(program.get(b.window)->visible());
+    EXPECT_EQ(button.tooltip(), b.openTip);
+
+    form1.fire(WindowEvent::Click, b.button);
+    EXPECT_EQ(program.get(b.window), nullptr);
+    EXPECT_EQ(button.tooltip(), b.closedTip);
+  }
+}
+
+TEST_F(MainPanelTest, ButtonClosesTheListedOtherWindowsFirst) {
+  Form1& form1 = start();
+  for (const ButtonCase& b : buttonCases()) {
+    for (const ButtonCase& other : buttonCases()) {
+      if (other.window == b.window) continue;
+      SCOPED_TRACE(std::string(other.button) + " open, then " + b.button);
+      closeAllButPanel();
+      form1.fire(WindowEvent::Click, other.button);
+      ASSERT_NE(program.get(other.window), nullptr);
+
+      form1.fire(WindowEvent::Click, b.button);
+      ASSERT_NE(program.get(b.window), nullptr);
+      const bool closed = b.closesFirst.count(other.window) != 0;
+      EXPECT_EQ(program.get(other.window) == nullptr, closed);
+      EXPECT_EQ(form1.control(other.button)->tooltip(), closed ? other.closedTip : other.openTip);
+      EXPECT_EQ(form1.control(b.button)->tooltip(), b.openTip);
+    }
+  }
+}
+
+TEST_F(MainPanelTest, EveryWayOfClosingLeavesTheButtonReadyToOpenAgain) {
+  struct Case {
+    const char* how;
+    FormId window;
+    std::function<void()> close;
+  };
+  auto fireOn = [this](FormId id, WindowEvent event, const char* control) {
+    return [this, id, event, control] { program.get(id)->fire(event, control); };
+  };
+  auto panelButton = [this](const char* button) {
+    return [this, button] { panel().fire(WindowEvent::Click, button); };
+  };
+  const std::vector<Case> cases = {
+      {"help: close image", FormId::Form2, fireOn(FormId::Form2, WindowEvent::Click, "Image1")},
+      {"help: link", FormId::Form2, fireOn(FormId::Form2, WindowEvent::Click, "Label3")},
+      {"help: own button", FormId::Form2, panelButton("Image2")},
+      {"help: about button", FormId::Form2, panelButton("Image3")},
+      {"help: settings button", FormId::Form2, panelButton("Image5")},
+      {"about: close image", FormId::Form3, fireOn(FormId::Form3, WindowEvent::Click, "Image1")},
+      {"about: own button", FormId::Form3, panelButton("Image3")},
+      {"about: help button", FormId::Form3, panelButton("Image2")},
+      {"about: settings button", FormId::Form3, panelButton("Image5")},
+      {"magnifier: double-click", FormId::Form4, fireOn(FormId::Form4, WindowEvent::DblClick, "")},
+      {"magnifier: own button", FormId::Form4, panelButton("Image4")},
+      {"settings: close image", FormId::Form5, fireOn(FormId::Form5, WindowEvent::Click, "Image1")},
+      {"settings: cancel", FormId::Form5, fireOn(FormId::Form5, WindowEvent::Click, "Command3")},
+      {"settings: confirm", FormId::Form5,
+       [this] {
+         Form5& form = *program.get<Form5>();
+         const char* fields[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+         const char16_t* values[] = {u"100", u"500", u"50", u"900", u"20", u"1"};
+         for (int i = 0; i < 6; ++i) form.typeText(fields[i], values[i]);
+         form.fire(WindowEvent::Click, "Command2");
+       }},
+      {"settings: own button", FormId::Form5, panelButton("Image5")},
+      {"settings: help button", FormId::Form5, panelButton("Image2")},
+      {"settings: about button", FormId::Form5, panelButton("Image3")},
+  };
+  Form1& form1 = start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const ButtonCase& b = buttonFor(c.window);
+    closeAllButPanel();
+    form1.fire(WindowEvent::Click, b.button);
+    ASSERT_NE(program.get(c.window), nullptr);
+
+    c.close();
+    EXPECT_EQ(program.get(c.window), nullptr);
+    EXPECT_EQ(form1.control(b.button)->tooltip(), b.closedTip);
+
+    form1.fire(WindowEvent::Click, b.button);
+    ASSERT_NE(program.get(c.window), nullptr);
+    EXPECT_TRUE(program.get(c.window)->visible());
+    EXPECT_EQ(form1.control(b.button)->tooltip(), b.openTip);
+  }
+  // The only message is the link's: this program directory has no help page.
+  EXPECT_EQ(desktop.messages.size(), 1u);
+}
+
+TEST_F(MainPanelTest, MagnifierButtonGivesTheFocusBackToThePanel) {
+  Form1& form1 = start();
+  calibrateTable();
+  form1.fire(WindowEvent::Click, "Image2");
+  EXPECT_EQ(program.activeWindow(), program.get<Form2>());  // an opened window takes it
+
+  form1.fire(WindowEvent::Click, "Image4");
+  EXPECT_TRUE(program.get<Form4>()->visible());
+  EXPECT_EQ(program.activeWindow(), &form1);
+  keyAt('1', 400, 300);
+  EXPECT_EQ(shot().KeySequence, u"1");
+}
+
+TEST_F(MainPanelTest, QuitClosesEveryWindowThenSlidesOffTheLeftEdgeAndEnds) {
+  struct Case {
+    TwipSize screen;
+    std::vector<const char*> open;
+    int ticks;                // 10 ms slide steps of 900 twips until left / 15 <= -312
+    bool saveDialog = false;  // the calibration window's save dialog is open as well
+  };
+  const std::vector<Case> cases = {
+      {{1024 * 15, 768 * 15}, {}, 18},                    // 10680 -> -5520
+      {{1024 * 15, 768 * 15}, {"Image2", "Image4"}, 18},  //
+      {{1024 * 15, 768 * 15}, {"Image3", "Image4"}, 18},
+      {{1024 * 15, 768 * 15}, {"Image5", "Image4"}, 18},
+      {{800 * 15, 600 * 15}, {"Image5"}, 14},  // 7320 -> -5280
+      {{800 * 15, 600 * 15}, {"Image5", "Image4"}, 14, true},
+      {{1800, 11520}, {}, 2},  // -2880 -> -4680: exactly -312 pixels ends it
+      {{1, 11520}, {}, 1},     // starts at -4679 twips, just inside: one step ends it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.width) + " wide, " + std::to_string(c.open.size()) +
+                 " windows open");
+    Session session(c.screen);
+    Form1& form1 = session.panel();
+    for (const char* button : c.open) form1.fire(WindowEvent::Click, button);
+    if (c.saveDialog) {
+      Form5& settings = *session.program.get<Form5>();
+      for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+        settings.typeText(field, u"100");
+      settings.fire(WindowEvent::Click, "Command1");
+      ASSERT_NE(session.program.get(FormId::Form6), nullptr);
+    }
+    const int top = form1.top();
+    const int left = form1.left();
+
+    form1.fire(WindowEvent::Click, "Image6");
+    EXPECT_EQ(session.program.windows(), std::vector<Window*>{&form1});
+    for (const ButtonCase& b : buttonCases())
+      EXPECT_EQ(form1.control(b.button)->tooltip(), b.closedTip) << b.button;
+
+    session.desktop.clock.advance(10 * (c.ticks - 1));
+    EXPECT_FALSE(session.desktop.ended);
+    EXPECT_EQ(form1.left(), left - 900 * (c.ticks - 1));
+    EXPECT_EQ(form1.top(), top);
+    session.desktop.clock.advance(10);
+    EXPECT_TRUE(session.desktop.ended);
+    EXPECT_EQ(form1.left(), left - 900 * c.ticks);
+    EXPECT_LE(form1.left(), -312 * 15);
+    session.desktop.clock.advance(100);
+    EXPECT_EQ(form1.left(), left - 900 * c.ticks);
+  }
+}
+
+TEST_F(MainPanelTest, TimeClickStartsTheSequenceAfreshButKeepsTheAcceptedDigits) {
+  Form1& form1 = start();
+  calibrateTable();
+  keyAt('1', 400, 300);
+  wait(10);
+  ASSERT_EQ(form1.Label6.text(), u"Record:1");
+  ASSERT_EQ(form1.Label4.text(), u"步骤:目标球->");
+  const i16 maxKey = shot().MaxKeyCode;
+  const ScreenPoint target = shot().TargetBallPos;
+  ASSERT_EQ(target, (ScreenPoint{400, 300}));
+  const std::u16string time = form1.Label7.text();
+
+  form1.fire(WindowEvent::Click, "Label7");
+  EXPECT_TRUE(shot().KeySequence.empty());
+  EXPECT_EQ(form1.Label4.text(), u"步骤:");
+  EXPECT_EQ(form1.Label5.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
+  EXPECT_EQ(form1.Label6.text(), u"Record:1");
+  EXPECT_EQ(shot().MaxKeyCode, maxKey);
+  EXPECT_EQ(shot().TargetBallPos, target);
+  EXPECT_EQ(form1.Label7.text(), time);
+
+  // The Record line catches up with the next accepted digit.
+  keyAt('1', 200, 100);
+  wait(10);
+  EXPECT_EQ(form1.Label6.text(), u"Record:1");
+  EXPECT_EQ(shot().TargetBallPos, (ScreenPoint{200, 100}));
+}
+
+TEST_F(MainPanelTest, TimeClickWhileLockedShowsTheStartTextsButStaysLocked) {
+  Form1& form1 = start();
+  form1.fire(WindowEvent::Click, "Label7");
+  EXPECT_EQ(form1.Label4.text(), u"步骤:");
+  EXPECT_EQ(form1.Label5.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
+  EXPECT_EQ(shot().MaxKeyCode, -1);
+  key('1');
+  wait(20);
+  EXPECT_TRUE(shot().KeySequence.empty());
+}
+
+}  // namespace
+}  // namespace caromin

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "info/form2.h"
+#include "info/form3.h"
+#include "magnifier/form4.h"
+#include "panel/form1.h"
+#include "program_fixture.h"
+#include "settings/form5.h"
+
+namespace caromin {
+namespace {
+
+class WindowDragTest : public testing::ProgramTest {
+ protected:
+  /// Opens the window with its panel button unless it is open (the panel always is).
+  Window& open(FormId id) {
+    static constexpr const char* kButton[] = {nullptr, "Image2", "Image3", "Image4", "Image5"};
+    if (program.get(id) == nullptr) panel().fire(WindowEvent::Click, kButton[static_cast<int>(id)]);
+    Window* window = program.get(id);
+    if (window == nullptr) throw std::logic_error("the window did not open");
+    return *window;
+  }
+  /// Puts the pointer (dx, dy) pixels from the window's top-left corner.
+  void pointAt(const Window& window, int dx, int dy) {
+    pointer(window.left() / 15 + dx, window.top() / 15 + dy);
+  }
+};
+
+/// A handle of a window: a press there starts the window's drag timer.
+struct HandleCase {
+  FormId window;
+  const char* handle;  // "" for the window itself
+  const char* dragTimer;
+};
+
+const std::vector<HandleCase> kHandles = {
+    {FormId::Form1, "Image1", "Timer1"}, {FormId::Form1, "Image7", "Timer1"},
+    {FormId::Form1, "Label1", "Timer1"}, {FormId::Form2, "Label1", "Timer1"},
+    {FormId::Form3, "Label1", "Timer1"}, {FormId::Form4, "", "Timer2"},
+    {FormId::Form5, "Label1", "Timer1"},
+};
+
+TEST_F(WindowDragTest, EachWindowFollowsThePointerWhileHeldByItsHandle) {
+  start();
+  for (const HandleCase& c : kHandles) {
+    Window& window = open(c.window);
+    SCOPED_TRACE(window.name() + "." + c.handle);
+    const Timer& timer = *window.timer(c.dragTimer);
+    EXPECT_FALSE(timer.enabled());
+    const TwipRect start = window.rect();
+    ASSERT_EQ(start.left % 15, 0);
+    ASSERT_EQ(start.top % 15, 0);
+
+    // Press and release without moving: the window stays.
+    pointAt(window, 20, 5);
+    ASSERT_TRUE(window.fire(WindowEvent::MouseDown, c.handle));
+    EXPECT_TRUE(timer.enabled());
+    EXPECT_EQ(shot().TrackPoint, (ScreenPoint{20, 5}));
+    wait(30);
+    ASSERT_TRUE(window.fire(WindowEvent::MouseUp, c.handle));
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(window.rect(), start);
+
+    // Held and moved: the window follows at the drag timer's next tick, every 10 ms.
+    ASSERT_TRUE(window.fire(WindowEvent::MouseDown, c.handle));
+    pointAt(window, 20 + 37, 5 - 11);
+    wait(9);
+    EXPECT_EQ(window.rect(), start);
+    wait(1);
+    const TwipRect moved{start.left + 37 * 15, start.top - 11 * 15, start.width, start.height};
+    EXPECT_EQ(window.rect(), moved);
+
+    // The pointer runs off the handle and the window; the release there still ends the drag.
+    pointer(-300, 2000);
+    ASSERT_TRUE(window.fire(WindowEvent::MouseUp, c.handle));
+    wait(100);
+    EXPECT_EQ(window.rect(), moved);
+    EXPECT_FALSE(timer.enabled());
+  }
+}
+
+TEST_F(WindowDragTest, PressesOffTheHandlesDragNothing) {
+  struct Case {
+    FormId window;
+    const char* control;
+  };
+  const std::vector<Case> cases = {
+      {FormId::Form1, "Image2"}, {FormId::Form1, "Image3"}, {FormId::Form1, "Image4"},
+      {FormId::Form1, "Image5"}, {FormId::Form1, "Image6"}, {FormId::Form1, "Image8"},
+      {FormId::Form1, "Label3"}, {FormId::Form1, "Label7"}, {FormId::Form1, ""},
+      {FormId::Form2, "Image1"}, {FormId::Form2, "Label4"}, {FormId::Form2, ""},
+      {FormId::Form3, "Image2"}, {FormId::Form3, "Label3"}, {FormId::Form5, "Text1"},
+  };
+  start();
+  for (const Case& c : cases) {
+    Window& window = open(c.window);
+    SCOPED_TRACE(window.name() + "." + c.control);
+    const TwipRect before = window.rect();
+    pointAt(window, 10, 10);
+    EXPECT_FALSE(window.fire(WindowEvent::MouseDown, c.control));
+    pointAt(window, 60, 90);
+    wait(50);
+    EXPECT_EQ(window.rect(), before);
+    EXPECT_FALSE(window.timer(c.window == FormId::Form4 ? "Timer2" : "Timer1")->enabled());
+  }
+}
+
+TEST_F(WindowDragTest, OffsetIsRoundedToTheNearestPixelAndTheStepSnapsToPixels) {
+  struct Case {
+    int edge;       // the window's left (and top) edge in twips before the press
+    int pointer;    // the pointer's x (and y) in pixels
+    i16 offset;     // TrackPoint after the press
+    int afterStep;  // the edge after one step without moving the pointer
+  };
+  const std::vector<Case> cases = {
+      {10680, 800, 88, 10680},  // a whole pixel: 712
+      {10683, 800, 88, 10680},  // 712.2: offset 87.8 rounds up, where truncation gives 87
+      {10687, 800, 88, 10680},  // 712.47
+      {10688, 800, 87, 10695},  // 712.53: offset 87.47 rounds down
+      {10692, 800, 87, 10695},  // 712.8
+      {-3, 5, 5, 0},            // -0.2: offset 5.2
+      {-12, 5, 6, -15},         // -0.8: offset 5.8
+      {-4680, 0, 312, -4680},   // off the screen's edge, pointer at 0
+      {0, -20, -20, 0},         // pointer left of the screen
+      // Beyond 16 bits the offset saturates and the window jumps to keep the pointer
+      // 32767 pixels from its corner.
+      {0, 40000, 32767, 108495},
+      {0, -40000, -32768, -108480},
+      {0, INT_MIN, -32768, INT_MIN},  // the twip position saturates at 32 bits
+  };
+  Form1& form1 = start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("edge " + std::to_string(c.edge) + ", pointer " + std::to_string(c.pointer));
+    form1.move(c.edge, c.edge);
+    shot().TrackPoint = {-1, -1};
+    pointer(c.pointer, c.pointer);
+    form1.fire(WindowEvent::MouseDown, "Label1");
+    EXPECT_EQ(shot().TrackPoint, (ScreenPoint{c.offset, c.offset}));
+    // The panel reads the pointer into its own point, which its keys use as well.
+    EXPECT_EQ(form1.shot.LastCursorPos, (CursorPos{c.pointer, c.pointer}));
+    wait(10);
+    EXPECT_EQ(form1.left(), c.afterStep);
+    EXPECT_EQ(form1.top(), c.afterStep);
+    form1.fire(WindowEvent::MouseUp, "Label1");
+  }
+}
+
+TEST_F(WindowDragTest, DragDuringTheGlideTakesOverTrackPoint) {
+  Form1& form1 = start();
+  calibrate(u"100", u"500", u"50", u"900", u"20");
+  keyAt('1', 500, 300);
+  wait(10);
+  keyAt('3', 200, 200);
+  wait(10);
+  ASSERT_TRUE(form1.Timer5.enabled());  // the glide runs
+
+  pointAt(form1, 30, 4);
+  form1.fire(WindowEvent::MouseDown, "Image1");
+  EXPECT_EQ(shot().TrackPoint, (ScreenPoint{30, 4}));
+  EXPECT_TRUE(form1.Timer5.enabled());
+  form1.fire(WindowEvent::MouseUp, "Image1");
+}
+
+/// Left and top of a 4680 x 3090 window centred on the screen.
+struct CentreCase {
+  TwipSize screen;
+  int left;
+  int top;
+};
+
+const std::vector<CentreCase> kCentres = {
+    {{1024 * 15, 768 * 15}, 5340, 4215},
+    {{15361, 11521}, 5340, 4215},  // odd differences: the half twip is dropped
+    {{800 * 15, 600 * 15}, 3660, 2955},
+    {{4680, 3090}, 0, 0},
+    {{4000, 3000}, -340, -45},  // narrower and lower than the window: equal overhang
+    {{4001, 3001}, -339, -44},  // halved toward zero, not down
+    {{0, 0}, -2340, -1545},
+};
+
+TEST_F(WindowDragTest, TitleRowWindowsOpenCentredWithTheirTitleRowLaidOut) {
+  start();
+  for (const CentreCase& c : kCentres) {
+    desktop.screen = c.screen;
+    for (FormId id : {FormId::Form2, FormId::Form3, FormId::Form5}) {
+      Window& window = open(id);
+      SCOPED_TRACE(window.name() + " on " + std::to_string(c.screen.width) + " x " +
+                   std::to_string(c.screen.height));
+      EXPECT_EQ(window.rect(), (TwipRect{c.left, c.top, 4680, 3090}));
+      // Equal overhang (or margin) on both sides, to the twip the halving allows.
+      const int leftMargin = window.left();
+      const int rightMargin = c.screen.width - (window.left() + window.width());
+      EXPECT_LE(std::abs(leftMargin - rightMargin), 1);
+      EXPECT_EQ(window.control("Image1")->rect(), (TwipRect{4365, 0, 315, 315}));
+      EXPECT_EQ(window.control("Label1")->rect(), (TwipRect{0, 0, 4365, 300}));
+      EXPECT_FALSE(window.timer("Timer1")->enabled());
+      panel().closeWindow(id);
+    }
+  }
+}
+
+TEST_F(WindowDragTest, CloseImageResetsTheButtonAndGivesThePanelTheFocus) {
+  struct Case {
+    FormId window;
+    const char* button;
+    std::u16string closedTip;
+  };
+  const std::vector<Case> cases = {
+      {FormId::Form2, "Image2", u"请先阅读如何使用"},
+      {FormId::Form3, "Image3", u"关于"},
+      {FormId::Form5, "Image5", u"设置"},
+  };
+  Form1& form1 = start();
+  for (const Case& c : cases) {
+    Window& window = open(c.window);
+    SCOPED_TRACE(window.name());
+    EXPECT_EQ(program.activeWindow(), &window);
+    EXPECT_NE(form1.control(c.button)->tooltip(), c.closedTip);
+
+    ASSERT_TRUE(window.fire(WindowEvent::Click, "Image1"));
+    EXPECT_EQ(program.get(c.window), nullptr);
+    EXPECT_EQ(form1.control(c.button)->tooltip(), c.closedTip);
+    EXPECT_EQ(program.activeWindow(), &form1);
+  }
+}
+
+TEST_F(WindowDragTest, DraggedWindowComesBackCentredWhenOpenedAgain) {
+  start();
+  for (FormId id : {FormId::Form2, FormId::Form3, FormId::Form5}) {
+    Window& window = open(id);
+    SCOPED_TRACE(window.name());
+    const TwipRect centred = window.rect();
+    pointAt(window, 100, 10);
+    window.fire(WindowEvent::MouseDown, "Label1");
+    pointer(150, 120);
+    wait(10);
+    window.fire(WindowEvent::MouseUp, "Label1");
+    ASSERT_EQ(window.rect(), (TwipRect{50 * 15, 110 * 15, 4680, 3090}));
+
+    window.fire(WindowEvent::Click, "Image1");
+    EXPECT_EQ(open(id).rect(), centred);
+    panel().closeWindow(id);
+  }
+}
+
+}  // namespace
+}  // namespace caromin
