@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -307,7 +308,7 @@ TEST_F(AimExecution, NineReturnsTheCursorToTheAimPointBeforeTheKey) {
   pointer(640, 480);
   start();
   key('9');  // nothing aimed yet
-  EXPECT_EQ(desktop.cursorMoves.back(), (CursorPos{0, 0}));
+  EXPECT_EQ(desktop.pointer, (CursorPos{0, 0}));
   EXPECT_EQ(shot().AimPoint, (ScreenPoint{0, 0}));
 
   keyAt('q', 120, 80);
@@ -425,6 +426,22 @@ TEST_F(AimExecution, ZeroDuringTheDwellResetsOnTheNextTick) {
   tickWithPointerAt({333, 222});
   expectStartState();
   EXPECT_EQ(shot().AimPoint, (ScreenPoint{333, 222}));
+}
+
+TEST_F(AimExecution, ZeroDuringTheGlideEndsItWhereTheCursorIs) {
+  arm();
+  fullHit({220, 130}, {320, 130}, {500, 500});
+  wait(10);
+  ASSERT_EQ(desktop.pointer, (CursorPos{470, 470}));
+  ASSERT_TRUE(panel().Timer5.enabled());
+  key('0');
+  // The glide's last tick finds the cursor on the new aim point, the dwell finds its count at
+  // the limit: both end in the start state with the cursor left where it was.
+  wait(30);
+  expectStartState();
+  EXPECT_FALSE(panel().Timer5.enabled());
+  EXPECT_EQ(shot().AimPoint, (ScreenPoint{470, 470}));
+  EXPECT_EQ(desktop.pointer, (CursorPos{470, 470}));
 }
 
 TEST_F(AimExecution, ZeroBeforeAnyCalibrationOnlyReadsTheCursor) {
