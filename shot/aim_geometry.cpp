@@ -6,10 +6,16 @@ namespace caromin {
 
 namespace {
 
+/// The integer part of a value that is never negative (and far below 2^63): truncation is the
+/// floor there, and spares the hot path a call into the maths library.
+long long wholePart(double nonNegative) {
+  return static_cast<long long>(nonNegative);
+}
+
 /// The offset of one axis of the ghost-ball point: cut towards `a`, never rounded up.
 i16 ghostAxis(i16 a, i16 b, double distanceRatio) {
-  if (a > b) return sat16(a + static_cast<long long>(std::floor(sub16(a, b) / distanceRatio)));
-  return sat16(a - static_cast<long long>(std::floor(sub16(b, a) / distanceRatio)));
+  if (a > b) return sat16(a + wholePart(sub16(a, b) / distanceRatio));
+  return sat16(a - wholePart(sub16(b, a) / distanceRatio));
 }
 
 /// Where the line from `from` to the mirror image of `to` crosses the cushion, along it.
@@ -31,7 +37,7 @@ std::optional<ScreenPoint> AtoB(ScreenPoint a, ScreenPoint b, i16 ballDiameter) 
   const double dx = sub16(a.X, b.X);
   const double dy = sub16(a.Y, b.Y);
   // The distance is cut to a whole number before the ratio is formed.
-  const double dist = std::floor(std::sqrt(dx * dx + dy * dy));
+  const double dist = static_cast<double>(wholePart(std::sqrt(dx * dx + dy * dy)));
   if (dist <= 0 || ballDiameter <= 0) return std::nullopt;
   const double DistanceRatio = dist / ballDiameter;
   return ScreenPoint{ghostAxis(a.X, b.X, DistanceRatio), ghostAxis(a.Y, b.Y, DistanceRatio)};
