@@ -1,7 +1,6 @@
 // The calibration window as the user drives it: opening it, capturing the pointer with the
 // letter keys, confirming or refusing a calibration, and loading stored records.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <csignal>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data_file_bytes.h"
 #include "platform/text.h"
 #include "program_fixture.h"
 #include "settings/calibration_derivation.h"
@@ -23,7 +23,6 @@ namespace caromin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::u16string_view kWelcome = u"欢迎使用,帮助按\"?\"键!";
 constexpr std::u16string_view kImportMissing = u"错误!没有找到存放设置的数据文件!";
@@ -40,27 +39,6 @@ const Bytes kOldTitleBytes = {0xBE, 0xC9, 0xB1, 0xEA, 0xCC, 0xE2};
 struct Fields {
   std::u16string top, bottom, left, right, diameter;
 };
-
-/// One 38-byte record as it lies in the data file, built byte by byte: the title bytes are
-/// padded with blanks to 24, the integers are little-endian.
-Bytes recordBytes(int slot, const Bytes& title, int top, int bottom, int left, int right,
-                  int diameter, int warn) {
-  Bytes out;
-  const auto put16 = [&out](int v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-  };
-  put16(slot);
-  Bytes padded = title;
-  padded.resize(24, 0x20);
-  out.insert(out.end(), padded.begin(), padded.end());
-  for (int v : {top, bottom, left, right, diameter, warn}) put16(v);
-  return out;
-}
-
-Bytes ascii(std::string_view text) {
-  return Bytes(text.begin(), text.end());
-}
 
 Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -84,17 +62,8 @@ class CalibrationWindowTest : public ProgramTest {
  protected:
   void SetUp() override { start(); }
 
-  void writeData(const Bytes& bytes) {
-    std::ofstream out(dataFile(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good());
-  }
-
-  Bytes readData() const {
-    std::ifstream in(dataFile(), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  void writeData(const Bytes& bytes) { ASSERT_TRUE(writeFileBytes(dataFile(), bytes)); }
+  Bytes readData() const { return readFileBytes(dataFile()); }
 
   static void fill(Form5& form, const Fields& f) {
     form.typeText("Text1", f.top);
@@ -552,30 +521,6 @@ TEST_F(CalibrationWindowTest, ConfirmationStoresSlotTenWhenTheFileExists) {
   }
   EXPECT_TRUE(desktop.messages.empty());
 }
-
-/// Lets this process write files only up to `bytes` long, as a full disk would; restores the
-/// old limit when it goes.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool active() const { return active_; }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-  bool active_ = false;
-};
 
 TEST_F(CalibrationWindowTest, FailedStoreOfSlotTenIsReported) {
   const Bytes before = recordBytes(1, ascii("one"), 1, 2, 3, 4, 5, 0);

@@ -1,7 +1,6 @@
 // The save-record dialog, opened from the calibration window: which slot and title it
 // accepts, what it writes into the data file, and how it ends.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <csignal>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data_file_bytes.h"
 #include "platform/text.h"
 #include "program_fixture.h"
 #include "settings/calibration_derivation.h"
@@ -24,7 +24,6 @@ namespace caromin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::u16string_view kCannotSave =
     u"不能保存设置,请设置好各项!\n\r包括上岸、下岸、左岸、右岸和直径!";
@@ -34,27 +33,6 @@ constexpr std::u16string_view kFileCreated =
     u"未找到存放设置的数据文件,\n\r程序已新建一个空文档来保存现在的记录!";
 /// "中式八球台" in code page 936.
 const Bytes kFiveCharacters = {0xD6, 0xD0, 0xCA, 0xBD, 0xB0, 0xCB, 0xC7, 0xF2, 0xCC, 0xA8};
-
-/// One 38-byte record as it lies in the data file, built byte by byte: the title bytes are
-/// padded with blanks to 24, the integers are little-endian.
-Bytes recordBytes(int slot, const Bytes& title, int top, int bottom, int left, int right,
-                  int diameter, int warn) {
-  Bytes out;
-  const auto put16 = [&out](int v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-  };
-  put16(slot);
-  Bytes padded = title;
-  padded.resize(24, 0x20);
-  out.insert(out.end(), padded.begin(), padded.end());
-  for (int v : {top, bottom, left, right, diameter, warn}) put16(v);
-  return out;
-}
-
-Bytes ascii(std::string_view text) {
-  return Bytes(text.begin(), text.end());
-}
 
 /// Slots 1 to `count` with distinct contents; slot n is titled "Sn".
 Bytes slots(int count) {
@@ -104,17 +82,8 @@ class SaveRecordTest : public ProgramTest {
     d->fire(WindowEvent::Click, "Command1");
   }
 
-  void writeData(const Bytes& bytes) {
-    std::ofstream out(dataFile(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good());
-  }
-
-  Bytes readData() const {
-    std::ifstream in(dataFile(), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  void writeData(const Bytes& bytes) { ASSERT_TRUE(writeFileBytes(dataFile(), bytes)); }
+  Bytes readData() const { return readFileBytes(dataFile()); }
 
   /// Neither the calibration window nor the published table changed.
   void expectCalibrationUntouched() {
@@ -473,30 +442,6 @@ TEST_F(SaveRecordTest, FailedWriteIsReportedAndKeepsTheDialog) {
     dialog()->fire(WindowEvent::Click, "Command2");
   }
 }
-
-/// Lets this process write files only up to `bytes` long, as a full disk would; restores the
-/// old limit when it goes.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool active() const { return active_; }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-  bool active_ = false;
-};
 
 TEST_F(SaveRecordTest, WriteThatCannotGrowTheFileLeavesTheOtherSlots) {
   const Bytes before = slots(2);
