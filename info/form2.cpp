@@ -3,7 +3,6 @@
 #include <array>
 
 #include "panel/form1.h"
-#include "panel/title_row.h"
 #include "platform/text.h"
 
 namespace caromin {
@@ -43,15 +42,7 @@ constexpr int kMinimizedWithFocus = 2;
 }  // namespace
 
 Form2::Form2(Program& program)
-    : Window(program, "Form2"),
-      Label1(*this, "Label1", ControlKind::Label, {0, 0, 4365, 300}, u"  如何使用",
-             titleLabelLook()),
-      Image1(*this, "Image1", ControlKind::Image, {4365, 0, 315, 315}, {},
-             [] {
-               ControlLook look;
-               look.picture = "close";
-               return look;
-             }()),
+    : TitledWindow(program, "Form2", kId, u"  如何使用", 4680, 3090),
       Label2(*this, "Label2", ControlKind::Label, {600, 480, 615, 375}, u"前言",
              songti(true, false)),
       Line1(*this, "Line1", ControlKind::Line, lineBox(240, 840, 4440, 840), {},
@@ -64,26 +55,14 @@ Form2::Form2(Program& program)
             line(240, 2400, 4440, 2400)),
       Label4(*this, "Label4", ControlKind::Label, {360, 1080, 4095, 1215}),
       Label3(*this, "Label3", ControlKind::Label, {2880, 2640, 1575, 255}, u" 阅读帮助->>> ",
-             songti(false, true)),
-      Timer1(program.desktop().scheduler(), "Timer1", 1, false),
-      program_(program),
-      drag_(*this, Timer1, program.globals().shot.TrackPoint, [this] {
-        cursor_ = desktop().cursorPos();
-        return cursor_;
-      }) {
+             songti(false, true)) {
   setCaption(u"如何使用");
-  setRect({0, 0, 4680, 3090});
-  on(WindowEvent::Click, "Image1", [this] { closeFromTitleRow(program_, kId); });
   on(WindowEvent::Click, "Label3", [this] { Form2_Label3_Click(); });
-  on(WindowEvent::MouseDown, "Label1", [this] { drag_.press(); });
-  on(WindowEvent::MouseUp, "Label1", [this] { drag_.release(); });
-  bindTimer(Timer1, [this] { drag_.step(); });
 }
 
 void Form2::load() {
-  layoutTitleRow(*this, Label1, Image1);
+  loadTitleRow();
   Label4.setText(std::u16string(kNotice));
-  Timer1.setEnabled(false);
 }
 
 void Form2::Form2_Label3_Click() {

@@ -1,19 +1,15 @@
 #pragma once
 /// The help window: a notice on what Caromin is for and a link that opens the help page.
-#include "panel/title_drag.h"
-#include "platform/window.h"
-#include "program/program.h"
+#include "panel/titled_window.h"
 
 namespace caromin {
 
-class Form2 final : public Window {
+class Form2 final : public TitledWindow {
  public:
   static constexpr FormId kId = FormId::Form2;
   explicit Form2(Program& program);
   void load() override;
 
-  Control Label1;
-  Control Image1;
   Control Label2;
   Control Line1;
   Control Line2;
@@ -21,14 +17,9 @@ class Form2 final : public Window {
   Control Line4;
   Control Label4;
   Control Label3;
-  Timer Timer1;
 
  private:
   void Form2_Label3_Click();
-
-  Program& program_;
-  CursorPos cursor_;
-  TitleDrag drag_;
 };
 
 }  // namespace caromin

@@ -1,19 +1,15 @@
 #pragma once
 /// The about window: the program's name, version and build date over a picture.
-#include "panel/title_drag.h"
-#include "platform/window.h"
-#include "program/program.h"
+#include "panel/titled_window.h"
 
 namespace caromin {
 
-class Form3 final : public Window {
+class Form3 final : public TitledWindow {
  public:
   static constexpr FormId kId = FormId::Form3;
   explicit Form3(Program& program);
   void load() override;
 
-  Control Label1;
-  Control Image1;
   Control Image2;
   Control Label2;
   Control Label3;
@@ -22,12 +18,6 @@ class Form3 final : public Window {
   Control Label6;
   Control Label7;
   Control Label8;
-  Timer Timer1;
-
- private:
-  Program& program_;
-  CursorPos cursor_;
-  TitleDrag drag_;
 };
 
 }  // namespace caromin

@@ -32,12 +32,6 @@ const WindowButton* buttonFor(FormId window) {
   return nullptr;
 }
 
-ControlLook picture(const char* name) {
-  ControlLook look;
-  look.picture = name;
-  return look;
-}
-
 ControlLook text(Color color) {
   ControlLook look;
   look.foreground = color;
@@ -65,18 +59,23 @@ constexpr float kExitEndPixels = -312;
 
 Form1::Form1(Program& program)
     : Window(program, "Form1"),
-      Image1(*this, "Image1", ControlKind::Image, {0, 0, 2340, 375}, {}, picture("title_strip")),
+      Image1(*this, "Image1", ControlKind::Image, {0, 0, 2340, 375}, {},
+             pictureLook("title_strip")),
       Label1(*this, "Label1", ControlKind::Label, {240, 60, 1935, 255}, u"Caromin", titleLook()),
-      Image2(*this, "Image2", ControlKind::Image, {2347, 0, 420, 390}, {}, picture("button_help")),
-      Image3(*this, "Image3", ControlKind::Image, {2767, 0, 435, 390}, {}, picture("button_about")),
+      Image2(*this, "Image2", ControlKind::Image, {2347, 0, 420, 390}, {},
+             pictureLook("button_help")),
+      Image3(*this, "Image3", ControlKind::Image, {2767, 0, 435, 390}, {},
+             pictureLook("button_about")),
       Image4(*this, "Image4", ControlKind::Image, {3202, 0, 465, 390}, {},
-             picture("button_magnifier")),
+             pictureLook("button_magnifier")),
       Image5(*this, "Image5", ControlKind::Image, {3667, 0, 420, 390}, {},
-             picture("button_settings")),
-      Image6(*this, "Image6", ControlKind::Image, {4087, 0, 450, 390}, {}, picture("button_quit")),
-      Image7(*this, "Image7", ControlKind::Image, {4508, 0, 135, 390}, {}, picture("title_end")),
+             pictureLook("button_settings")),
+      Image6(*this, "Image6", ControlKind::Image, {4087, 0, 450, 390}, {},
+             pictureLook("button_quit")),
+      Image7(*this, "Image7", ControlKind::Image, {4508, 0, 135, 390}, {},
+             pictureLook("title_end")),
       Image8(*this, "Image8", ControlKind::Image, {0, 360, 4650, 765}, {},
-             picture("text_background")),
+             pictureLook("text_background")),
       Label2(*this, "Label2", ControlKind::Label, {100, 410, 2175, 255}, u"欢迎使用,帮助按\"?\"键!",
              text(kStatusGreen)),
       Label6(*this, "Label6", ControlKind::Label, {2100, 410, 1215, 255},

@@ -58,6 +58,13 @@ struct ControlLook {
   int lineX1 = 0, lineY1 = 0, lineX2 = 0, lineY2 = 0;  ///< ends of a line, twips
 };
 
+/// The look of a picture control showing the named picture.
+inline ControlLook pictureLook(std::string name) {
+  ControlLook look;
+  look.picture = std::move(name);
+  return look;
+}
+
 struct ListItem {
   std::u16string text;
   int data = 0;

@@ -1,7 +1,6 @@
 #include "settings/form5.h"
 
 #include "panel/form1.h"
-#include "panel/title_row.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "settings/calibration_derivation.h"
@@ -13,12 +12,6 @@ namespace {
 constexpr int kPreviousSlot = 10;
 constexpr std::u16string_view kPreviousTitle = u"前一次的设置!";
 
-ControlLook picture(const char* name) {
-  ControlLook look;
-  look.picture = name;
-  return look;
-}
-
 /// A field's text when it is exactly one capture letter, in either case.
 bool holdsLetter(const Control& field, char16_t upper) {
   const std::u16string& t = field.text();
@@ -28,9 +21,7 @@ bool holdsLetter(const Control& field, char16_t upper) {
 }  // namespace
 
 Form5::Form5(Program& program)
-    : Window(program, "Form5"),
-      Label1(*this, "Label1", ControlKind::Label, {0, 0, 4365, 300}, u"  设置", titleLabelLook()),
-      Image1(*this, "Image1", ControlKind::Image, {4365, 0, 315, 315}, {}, picture("close")),
+    : TitledWindow(program, "Form5", kId, u"  设置", 4680, 3090),
       Label2(*this, "Label2", ControlKind::Label, {840, 480, 2895, 255},
              u"上岸的Y坐标(鼠标移于上岸处按W键)"),
       Text1(*this, "Text1", ControlKind::TextField, {2040, 720, 495, 270}),
@@ -56,15 +47,8 @@ Form5::Form5(Program& program)
       Command2(*this, "Command2", ControlKind::Button, {3120, 2640, 615, 300}, u"确定"),
       Command3(*this, "Command3", ControlKind::Button, {3840, 2640, 615, 300}, u"取消"),
       Timer2(program.desktop().scheduler(), "Timer2", 1, true),
-      Timer1(program.desktop().scheduler(), "Timer1", 1, false),
-      program_(program),
-      file_(program.desktop()),
-      drag_(*this, Timer1, program.globals().shot.TrackPoint, [this] {
-        cursor_ = desktop().cursorPos();
-        return cursor_;
-      }) {
+      file_(program.desktop()) {
   setCaption(u"设置");
-  setRect({0, 0, 4680, 3090});
   for (Control* field : {&Text1, &Text2, &Text3, &Text4}) field->setMaxLength(4);
   Text5.setMaxLength(2);
   Text6.setMaxLength(1);
@@ -77,7 +61,6 @@ Form5::Form5(Program& program)
                "Check1", "Command4", "List1", "Command5", "Text6"});
   setFocus("Text1");
 
-  on(WindowEvent::Click, "Image1", [this] { closeFromTitleRow(program_, kId); });
   on(WindowEvent::Click, "Command1", [this] { Form5_Command1_Click(); });
   on(WindowEvent::Click, "Command2", [this] { Form5_Command2_Click(); });
   on(WindowEvent::Click, "Command3", [this] { Form5_Command3_Click(); });
@@ -85,15 +68,11 @@ Form5::Form5(Program& program)
   on(WindowEvent::Click, "Command5", [this] { Form5_Command5_Click(); });
   on(WindowEvent::Click, "List1", [this] { Form5_List1_Click(); });
   on(WindowEvent::Click, "Check1", [this] { Check1.setChecked(!Check1.checked()); });
-  on(WindowEvent::MouseDown, "Label1", [this] { drag_.press(); });
-  on(WindowEvent::MouseUp, "Label1", [this] { drag_.release(); });
-  bindTimer(Timer1, [this] { drag_.step(); });
   bindTimer(Timer2, [this] { Form5_Timer2_Timer(); });
 }
 
 void Form5::load() {
-  layoutTitleRow(*this, Label1, Image1);
-  Timer1.setEnabled(false);
+  loadTitleRow();
   if (!file_.exists()) {
     Command5.setEnabled(false);
   } else if (program_.globals().calibration.BallDiameter != 0) {

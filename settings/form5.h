@@ -3,21 +3,17 @@
 /// types a letter; the window writes the pointer's coordinate into the matching field.
 /// Confirming derives and publishes the table model, stores the fields as the previous
 /// settings and arms the main panel.
-#include "panel/title_drag.h"
-#include "platform/window.h"
-#include "program/program.h"
+#include "panel/titled_window.h"
 #include "settings/data_file.h"
 
 namespace caromin {
 
-class Form5 final : public Window {
+class Form5 final : public TitledWindow {
  public:
   static constexpr FormId kId = FormId::Form5;
   explicit Form5(Program& program);
   void load() override;
 
-  Control Label1;
-  Control Image1;
   Control Label2;
   Control Text1;
   Control Label4;
@@ -38,7 +34,6 @@ class Form5 final : public Window {
   Control Command2;
   Control Command3;
   Timer Timer2;
-  Timer Timer1;
 
  private:
   void Form5_Timer2_Timer();
@@ -52,10 +47,8 @@ class Form5 final : public Window {
   void loadSlot(int slot);
   void closeToPanel();
 
-  Program& program_;
   DataFile file_;
   CursorPos cursor_;
-  TitleDrag drag_;
 };
 
 }  // namespace caromin

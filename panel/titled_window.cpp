@@ -1,0 +1,33 @@
+#include "panel/titled_window.h"
+
+#include "panel/title_row.h"
+
+namespace caromin {
+
+TitledWindow::TitledWindow(Program& program, std::string name, FormId id, std::u16string title,
+                           int width, int height)
+    : Window(program, std::move(name)),
+      Label1(*this, "Label1", ControlKind::Label, {0, 0, width - kCloseImageSize, kTitleHeight},
+             std::move(title), titleLabelLook()),
+      Image1(*this, "Image1", ControlKind::Image,
+             {width - kCloseImageSize, 0, kCloseImageSize, kCloseImageSize}, {},
+             pictureLook("close")),
+      Timer1(program.desktop().scheduler(), "Timer1", 1, false),
+      program_(program),
+      drag_(*this, Timer1, program.globals().shot.TrackPoint, [this] {
+        cursor_ = desktop().cursorPos();
+        return cursor_;
+      }) {
+  setRect({0, 0, width, height});
+  on(WindowEvent::Click, "Image1", [this, id] { closeFromTitleRow(program_, id); });
+  on(WindowEvent::MouseDown, "Label1", [this] { drag_.press(); });
+  on(WindowEvent::MouseUp, "Label1", [this] { drag_.release(); });
+  bindTimer(Timer1, [this] { drag_.step(); });
+}
+
+void TitledWindow::loadTitleRow() {
+  layoutTitleRow(*this, Label1, Image1);
+  Timer1.setEnabled(false);
+}
+
+}  // namespace caromin

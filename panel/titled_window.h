@@ -1,0 +1,33 @@
+#pragma once
+/// What the help, about and calibration windows share: no frame of the window system, a
+/// title label across the top that serves as drag handle, and a close image at its right end.
+#include <string>
+
+#include "panel/title_drag.h"
+#include "platform/window.h"
+#include "program/program.h"
+
+namespace caromin {
+
+class TitledWindow : public Window {
+ public:
+  Control Label1;  ///< title label, drag handle
+  Control Image1;  ///< close image
+  Timer Timer1;    ///< drag timer
+
+ protected:
+  /// A window `width` × `height` twips whose title label reads `title`.
+  TitledWindow(Program& program, std::string name, FormId id, std::u16string title, int width,
+               int height);
+
+  /// The first load steps: centre the window, lay out the title row, stop the drag timer.
+  void loadTitleRow();
+
+  Program& program_;
+
+ private:
+  CursorPos cursor_;
+  TitleDrag drag_;
+};
+
+}  // namespace caromin
