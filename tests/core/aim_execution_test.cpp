@@ -99,6 +99,11 @@ struct GlideCase {
   std::optional<std::pair<int, CursorPos>> userMove;
 };
 
+/// Names the case in test listings.
+void PrintTo(const GlideCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class AimExecutionGlide : public AimExecution, public ::testing::WithParamInterface<GlideCase> {};
 
 TEST_P(AimExecutionGlide, StepsThirtyPixelsPerAxisAndSnapsTheLastStretch) {
@@ -194,6 +199,11 @@ struct DwellCase {
   /// "Time:" after each tick that holds the cursor: runs of (count, text).
   std::vector<std::pair<int, std::string>> countdown;
 };
+
+/// Names the case in test listings.
+void PrintTo(const DwellCase& c, std::ostream* os) {
+  *os << utf16ToUtf8(c.seconds) << " s";
+}
 
 class AimExecutionDwell : public AimExecution, public ::testing::WithParamInterface<DwellCase> {};
 
@@ -358,6 +368,11 @@ struct CancelCase {
   int heldTicks;
   std::string firstTime;  ///< "Time:" after the first tick
 };
+
+/// Names the case in test listings.
+void PrintTo(const CancelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AimExecutionCancel : public AimExecution, public ::testing::WithParamInterface<CancelCase> {};
 

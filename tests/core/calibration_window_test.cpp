@@ -2,6 +2,8 @@
 // letter keys, confirming or refusing a calibration, and loading stored records.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <csignal>
 #include <cstdint>
@@ -139,6 +141,11 @@ struct LoadCase {
   std::u16string statusLine;
   std::u16string dwell;
 };
+
+/// Names the case in test listings.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CalibrationWindowLoad : public CalibrationWindowTest,
                               public ::testing::WithParamInterface<LoadCase> {};

@@ -217,6 +217,11 @@ struct StateRow {
   std::optional<Ball> recordedByLastKey;
 };
 
+/// Names the case in test listings.
+void PrintTo(const StateRow& c, std::ostream* os) {
+  *os << c.keys;
+}
+
 class KeyInterpreterStates : public KeyInterpreter,
                              public ::testing::WithParamInterface<StateRow> {};
 
@@ -383,6 +388,11 @@ struct FastCase {
   std::u16string prompt;
   i16 maxKeyCode;
 };
+
+/// Names the case in test listings.
+void PrintTo(const FastCase& c, std::ostream* os) {
+  *os << c.keys;
+}
 
 class KeyInterpreterFastKeys : public KeyInterpreter,
                                public ::testing::WithParamInterface<FastCase> {};
