@@ -89,7 +89,7 @@ void ShotPlanner::putCursor(ScreenPoint p) {
 void ShotPlanner::keyPress(i16 code) {
   // A key that comes before the interpreter ran for the previous one: run it first, so that
   // this key is judged in the state the previous key led to.
-  if (c_.Timer3.enabled() && !pending_.empty()) interpret();
+  if (pendingKey_) interpret();
 
   const bool accepted = code >= kCodeZero && code <= shot_.MaxKeyCode;
   if (accepted) {
@@ -107,7 +107,7 @@ void ShotPlanner::keyPress(i16 code) {
   if (code == kCodeEsc) c_.Timer6.setEnabled(true);
 
   shot_.AimPoint = toScreenPoint(readCursor());
-  if (accepted) pending_.push_back(shot_.AimPoint);
+  if (accepted) pendingKey_ = shot_.AimPoint;
 
   if (const std::optional<Nudge> nudge = nudgeFor(code)) {
     shot_.AimPoint = {sat16(shot_.AimPoint.X + nudge->dx), sat16(shot_.AimPoint.Y + nudge->dy)};
@@ -117,19 +117,15 @@ void ShotPlanner::keyPress(i16 code) {
 
 void ShotPlanner::interpret() {
   c_.Label6.setText(std::u16string(prompts::kEmptyRecord) + shot_.KeySequence);
-  // Run each key that came since the last run, on the sequence as it stood after that key.
-  const std::vector<ScreenPoint> keys = std::exchange(pending_, {});
-  const std::size_t first =
-      shot_.KeySequence.size() - std::min(keys.size(), shot_.KeySequence.size());
-  for (std::size_t i = 0; i < keys.size() && first + i < shot_.KeySequence.size(); ++i)
-    runKey(first + i + 1, keys[i]);
+  if (pendingKey_) runKey(*pendingKey_);
+  pendingKey_.reset();
   c_.Timer3.setEnabled(false);
 }
 
-void ShotPlanner::runKey(std::size_t length, ScreenPoint pressedAt) {
-  const std::u16string_view keys = std::u16string_view(shot_.KeySequence).substr(0, length);
+void ShotPlanner::runKey(ScreenPoint pressedAt) {
+  const std::u16string& keys = shot_.KeySequence;
   if (isCompleteSequence(keys)) {
-    Xs_Dai(length);
+    Xs_Dai(keys.size());
     return;
   }
   const InterpreterRow* row = findRow(keys);
@@ -244,7 +240,7 @@ void ShotPlanner::panelReset() {
   c_.Label5.setText(std::u16string(prompts::kStart));
   c_.Label6.setText(std::u16string(prompts::kEmptyRecord));
   shot_.KeySequence.clear();
-  pending_.clear();
+  pendingKey_.reset();
   shot_.MaxKeyCode = kStartMaxKeyCode;
   c_.Timer4.setEnabled(false);
   // Read the pointer afresh, so the cursor stays exactly where the user left it.
@@ -254,7 +250,7 @@ void ShotPlanner::panelReset() {
 
 void ShotPlanner::clearSequence() {
   shot_.KeySequence.clear();
-  pending_.clear();
+  pendingKey_.reset();
   c_.Label4.setText(std::u16string(prompts::kEmptyStep));
   c_.Label5.setText(std::u16string(prompts::kStart));
 }

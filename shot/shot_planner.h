@@ -4,8 +4,8 @@
 /// It works on the panel's labels and timers, handed in as plain controls, and on the
 /// program-wide shot state, so it runs on any desktop, the fake one of the tests included.
 #include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/control.h"
 #include "platform/desktop.h"
@@ -54,7 +54,7 @@ class ShotPlanner {
   std::u16string CushionPrompt;
 
  private:
-  void runKey(std::size_t length, ScreenPoint pressedAt);
+  void runKey(ScreenPoint pressedAt);
   void Xs_Dai(std::size_t index);
   void Xs_An(std::size_t index);
   void Ctrl();
@@ -67,9 +67,9 @@ class ShotPlanner {
   Desktop& desktop_;
   ShotControls c_;
   std::function<std::u16string()> dwellField_;
-  /// Accepted keys that the interpreter has not run for yet, each with the pointer position
-  /// of its own key press: every ball is recorded where the user pointed when naming it.
-  std::vector<ScreenPoint> pending_;
+  /// The pointer at the press of the accepted key that the interpreter has not run for yet:
+  /// every ball is recorded where the user pointed when naming it.
+  std::optional<ScreenPoint> pendingKey_;
 };
 
 /// Narrows a pointer position to a 16-bit screen point, saturating.
