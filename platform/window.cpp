@@ -82,10 +82,7 @@ bool Window::typeText(std::string_view controlName, std::u16string text) {
   if (c == nullptr || c->kind() != ControlKind::TextField || !c->enabled()) return false;
   if (c->maxLength() > 0 && text.size() > static_cast<std::size_t>(c->maxLength()))
     text.resize(static_cast<std::size_t>(c->maxLength()));
-  host_.runEvent([&] {
-    c->setText(std::move(text));
-    if (handles(WindowEvent::Change, controlName)) handlers_[{WindowEvent::Change, c->name()}]();
-  });
+  host_.runEvent([&] { c->setText(std::move(text)); });
   return true;
 }
 

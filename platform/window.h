@@ -45,7 +45,7 @@ class WindowHost {
 };
 
 /// The user events a window can answer. The control name is empty for the window itself.
-enum class WindowEvent { Click, DblClick, MouseDown, MouseUp, Change, Close };
+enum class WindowEvent { Click, DblClick, MouseDown, MouseUp, Close };
 
 class Window {
  public:
