@@ -76,7 +76,6 @@ class Window {
   void setVisible(bool visible);
   /// Windows without a frame draw their own title row; only the save dialog has a frame.
   bool framed() const { return framed_; }
-  std::optional<Color> background() const { return background_; }
 
   const std::vector<Control*>& controls() const { return controls_; }
   const std::vector<Timer*>& timers() const { return timers_; }
@@ -103,7 +102,7 @@ class Window {
   /// The user selects item `index` (0-based) of a list.
   bool selectItem(std::string_view controlName, int index);
 
-  // Called by Control and Timer members while the window is built.
+  // Called by the window's Control members.
   void registerControl(Control& control) { controls_.push_back(&control); }
   void notifyControl(Control& control, ControlProperty property);
 
@@ -116,7 +115,6 @@ class Window {
   void bindTimer(Timer& timer, std::function<void()> handler);
   void setFramed(bool framed) { framed_ = framed; }
   void setTabOrder(std::vector<std::string> order) { tabOrder_ = std::move(order); }
-  void setBackground(Color color) { background_ = color; }
 
  private:
   WindowHost& host_;
@@ -125,7 +123,6 @@ class Window {
   TwipRect rect_;
   bool visible_ = false;
   bool framed_ = false;
-  std::optional<Color> background_;
   std::string focused_;
   std::vector<Control*> controls_;
   std::vector<Timer*> timers_;
