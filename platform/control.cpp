@@ -66,9 +66,4 @@ void Control::setListIndex(int index) {
   changed(ControlProperty::Items);
 }
 
-void Control::setLook(ControlLook look) {
-  look_ = std::move(look);
-  changed(ControlProperty::Look);
-}
-
 }  // namespace caromin

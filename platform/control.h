@@ -70,7 +70,7 @@ struct ListItem {
   int data = 0;
 };
 
-enum class ControlProperty { Geometry, Text, Tooltip, Enabled, Visible, Checked, Items, Look };
+enum class ControlProperty { Geometry, Text, Tooltip, Enabled, Visible, Checked, Items };
 
 class Control {
  public:
@@ -111,7 +111,6 @@ class Control {
   void setListIndex(int index);
 
   const ControlLook& look() const { return look_; }
-  void setLook(ControlLook look);
 
  private:
   void changed(ControlProperty property);

@@ -58,7 +58,6 @@ class Window {
   virtual void load() {}
 
   const std::string& name() const { return name_; }
-  WindowHost& host() const { return host_; }
   Desktop& desktop() const;
 
   const TwipRect& rect() const { return rect_; }
