@@ -6,13 +6,13 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "panel/form1.h"
 #include "platform/fake/fake_desktop.h"
+#include "platform/fake/temp_directory.h"
 #include "platform/text.h"
 #include "program/program.h"
 
@@ -50,10 +50,6 @@ std::optional<long long> integer(std::string_view text) {
   return value;
 }
 
-std::int32_t clamp32(long long v) {
-  return sat32(v);
-}
-
 /// Splits off the first blank-separated word of `rest`.
 std::string_view word(std::string_view& rest) {
   const std::size_t start = rest.find_first_not_of(' ');
@@ -68,37 +64,12 @@ std::string_view word(std::string_view& rest) {
   return w;
 }
 
-/// A temporary program directory with its DataFiles folder, removed when the run ends.
-class TempProgramDirectory {
- public:
-  TempProgramDirectory() {
-    std::random_device seed;
-    const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::filesystem::path candidate = base / ("caromin-script-" + std::to_string(seed()));
-      std::error_code error;
-      if (std::filesystem::create_directory(candidate, error)) {
-        path_ = candidate;
-        std::filesystem::create_directory(path_ / "DataFiles", error);
-        return;
-      }
-    }
-  }
-  ~TempProgramDirectory() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-  }
-  TempProgramDirectory(const TempProgramDirectory&) = delete;
-  TempProgramDirectory& operator=(const TempProgramDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 class ScriptRun final : public WindowObserver {
  public:
   explicit ScriptRun(std::ostream& out) : desktop_(directory_.path()), out_(out) {
+    // The program directory as shipped: a DataFiles folder, no data file yet.
+    std::error_code error;
+    std::filesystem::create_directory(directory_.path() / "DataFiles", error);
     desktop_.onCursorMoved = [this](int x, int y) { line() << "cursor " << x << ' ' << y << '\n'; };
     desktop_.onMessage = [this](const std::u16string& text) {
       line() << "message " << escaped(text) << '\n';
@@ -119,11 +90,11 @@ class ScriptRun final : public WindowObserver {
       const long long x = number(word(rest));
       const long long y = number(word(rest));
       noMore(rest);
-      desktop_.pointer = {clamp32(x), clamp32(y)};
+      desktop_.pointer = {sat32(x), sat32(y)};
     } else if (command == "key") {
       const long long code = number(word(rest));
       noMore(rest);
-      program_->form1().pressKey(static_cast<int>(clamp32(code)));
+      program_->form1().pressKey(static_cast<int>(sat32(code)));
     } else if (command == "open") {
       open(word(rest));
       noMore(rest);
@@ -269,7 +240,7 @@ class ScriptRun final : public WindowObserver {
     value("BottomMiddlePocketY", t.BottomMiddlePocketY);
   }
 
-  TempProgramDirectory directory_;
+  TempDirectory directory_;
   FakeDesktop desktop_;
   std::ostream& out_;
   std::optional<Program> program_;

@@ -18,7 +18,6 @@ void FakeDesktop::keepTopmost(Window& window) {
 }
 
 void FakeDesktop::shapeElliptic(Window& window, int width, int height) {
-  shapedWindows.push_back(window.name());
   shapes.push_back({window.name(), width, height});
 }
 

@@ -45,7 +45,6 @@ class FakeDesktop final : public Desktop {
   std::vector<CursorPos> cursorMoves;
   std::vector<std::u16string> messages;
   std::vector<std::string> topmostRequests;
-  std::vector<std::string> shapedWindows;
   std::vector<EllipticShape> shapes;  ///< the region each shaped window was given, in pixels
   std::vector<StretchCopy> copies;
   std::vector<StartedProgram> started;

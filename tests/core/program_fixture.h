@@ -5,40 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "panel/form1.h"
 #include "platform/fake/fake_desktop.h"
+#include "platform/fake/temp_directory.h"
 #include "program/program.h"
 #include "settings/form5.h"
 
 namespace caromin::testing {
-
-/// A fresh directory under the system's temporary folder, removed again at the end.
-class TempDirectory {
- public:
-  TempDirectory() {
-    std::random_device seed;
-    const auto base = std::filesystem::temp_directory_path();
-    do {
-      path_ = base / ("caromin-test-" + std::to_string(seed()) + std::to_string(seed()));
-    } while (!std::filesystem::create_directory(path_));
-  }
-  ~TempDirectory() {
-    std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(path_, error);
-  }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 /// Records each label text as it changes: "Form1.Label4=步骤:目标球->".
 class LabelRecorder final : public WindowObserver {
