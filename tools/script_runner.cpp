@@ -155,19 +155,21 @@ class ScriptRun final : public WindowObserver {
   }
 
   void open(std::string_view form) {
-    static constexpr std::pair<std::string_view, FormId> kButtons[] = {{"Form2", FormId::Form2},
-                                                                       {"Form3", FormId::Form3},
-                                                                       {"Form4", FormId::Form4},
-                                                                       {"Form5", FormId::Form5}};
-    for (const auto& [name, id] : kButtons) {
-      if (form != name) continue;
-      const Window* window = program_->get(id);
+    // Each window with the panel button that opens it.
+    struct Opener {
+      std::string_view window;
+      FormId id;
+      const char* button;
+    };
+    static constexpr Opener kOpeners[] = {{"Form2", FormId::Form2, "Image2"},
+                                          {"Form3", FormId::Form3, "Image3"},
+                                          {"Form4", FormId::Form4, "Image4"},
+                                          {"Form5", FormId::Form5, "Image5"}};
+    for (const Opener& o : kOpeners) {
+      if (form != o.window) continue;
+      const Window* window = program_->get(o.id);
       if (window != nullptr && window->visible()) return;  // already open
-      const char* button = id == FormId::Form2   ? "Image2"
-                           : id == FormId::Form3 ? "Image3"
-                           : id == FormId::Form4 ? "Image4"
-                                                 : "Image5";
-      program_->form1().fire(WindowEvent::Click, button);
+      program_->form1().fire(WindowEvent::Click, o.button);
       return;
     }
     throw ScriptError{"open takes Form2, Form3, Form4 or Form5"};
