@@ -54,6 +54,10 @@ void Window::setFocus(std::string controlName) {
   host_.observer().windowChanged(*this, WindowProperty::Focus);
 }
 
+void Window::activate() {
+  host_.activate(*this);
+}
+
 bool Window::handles(WindowEvent event, std::string_view controlName) const {
   return handlers_.find(std::pair{event, std::string(controlName)}) != handlers_.end();
 }

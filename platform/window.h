@@ -85,6 +85,9 @@ class Window {
   const std::string& focusedControl() const { return focused_; }
   void setFocus(std::string controlName);
 
+  /// The user gave this window the keyboard focus (the desktop reports it).
+  void activate();
+
   /// The order in which the keyboard focus moves through the controls.
   const std::vector<std::string>& tabOrder() const { return tabOrder_; }
 

@@ -1,0 +1,121 @@
+#include "platform/qt/qt_desktop.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QUrl>
+#include <cmath>
+#include <system_error>
+
+#include "platform/int16.h"
+#include "platform/qt/looks.h"
+
+namespace caromin {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+
+QString pathText(const std::filesystem::path& path) {
+  return QString::fromStdU16String(path.u16string());
+}
+}  // namespace
+
+QtDesktop::QtDesktop(WindowBinding& binding, std::filesystem::path programDirectory)
+    : binding_(binding),
+      programDirectory_(std::move(programDirectory)),
+      x11_(X11Display::fromQt()),
+      topmost_(X11Topmost::fromQt()) {}
+
+QtDesktop::~QtDesktop() = default;
+
+CursorPos QtDesktop::cursorPos() {
+  if (x11_)
+    if (const auto pos = x11_->pointer()) return *pos;
+  const QPoint p = binding_.scale().toPhysical(QPointF(QCursor::pos()));
+  return {p.x(), p.y()};
+}
+
+void QtDesktop::setCursorPos(int x, int y) {
+  if (x11_) {
+    x11_->warpPointer(x, y);
+    return;
+  }
+  QCursor::setPos(binding_.scale().toLogical(QPoint(x, y)));
+}
+
+TwipSize QtDesktop::screenSizeTwips() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QSize logical = screen->geometry().size();
+  const double ratio = screen->devicePixelRatio();
+  return {sat32(std::llround(logical.width() * ratio) * kTwipsPerPixel),
+          sat32(std::llround(logical.height() * ratio) * kTwipsPerPixel)};
+}
+
+void QtDesktop::keepTopmost(Window& window) {
+  binding_.keepTopmost(window);
+  if (topmost_)
+    if (FormWidget* form = binding_.form(window)) topmost_->keep(form->winId());
+}
+
+void QtDesktop::shapeElliptic(Window& window, int width, int height) {
+  binding_.shapeElliptic(window, width, height);
+}
+
+QImage QtDesktop::grabScreen(PixelRect source) const {
+  if (x11_) {
+    QImage image = x11_->grab(source);
+    if (!image.isNull()) return image;
+  }
+  // Elsewhere Qt copies the screen in logical units: take the covering logical rectangle and
+  // bring it to the physical size asked for.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const PixelScale& s = binding_.scale();
+  const int x = static_cast<int>(std::floor(source.x / s.ratio()));
+  const int y = static_cast<int>(std::floor(source.y / s.ratio()));
+  const QPixmap grabbed =
+      screen->grabWindow(0, x, y, s.toLogical(source.width) + 1, s.toLogical(source.height) + 1);
+  const QImage image = grabbed.toImage();
+  return image.copy(source.x - s.toPhysical(x), source.y - s.toPhysical(y), source.width,
+                    source.height);
+}
+
+void QtDesktop::stretchScreen(Window& window, PixelRect target, PixelRect source) {
+  binding_.showStretched(window, target, grabScreen(source));
+}
+
+bool QtDesktop::fileExists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+bool QtDesktop::startProgram(const std::filesystem::path& program,
+                             const std::filesystem::path& argument, int /*windowStyle*/) {
+  // The window style (minimized with the focus) is a request a Linux desktop has no
+  // equivalent for; the program is started as the desktop starts it.
+  return QProcess::startDetached(pathText(program), {pathText(argument)});
+}
+
+bool QtDesktop::openDocument(const std::filesystem::path& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(pathText(path)));
+}
+
+void QtDesktop::messageBox(const std::u16string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Caromin"), displayText(text),
+                  QMessageBox::Ok);
+  // Above the topmost panel, or the user could not see what waits for an answer.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.exec();
+}
+
+void QtDesktop::endProgram() {
+  ended_ = true;
+  QCoreApplication::exit(0);
+}
+
+}  // namespace caromin

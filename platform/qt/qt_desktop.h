@@ -1,0 +1,53 @@
+#pragma once
+/// The desktop operations on Qt 6 Widgets. Pointer and screen pixels are physical pixels; on
+/// X11 they are read and moved through the X server directly, exact to the pixel on a scaled
+/// display too.
+#include <filesystem>
+#include <memory>
+
+#include "platform/desktop.h"
+#include "platform/qt/qt_timer_scheduler.h"
+#include "platform/qt/single_instance.h"
+#include "platform/qt/window_binding.h"
+#include "platform/qt/x11_display.h"
+#include "platform/qt/x11_topmost.h"
+
+namespace caromin {
+
+class QtDesktop final : public Desktop {
+ public:
+  QtDesktop(WindowBinding& binding, std::filesystem::path programDirectory);
+  ~QtDesktop() override;
+
+  CursorPos cursorPos() override;
+  void setCursorPos(int x, int y) override;
+  TwipSize screenSizeTwips() override;
+  TwipsPerPixel twipsPerPixel() override { return {}; }
+  void keepTopmost(Window& window) override;
+  void shapeElliptic(Window& window, int width, int height) override;
+  void stretchScreen(Window& window, PixelRect target, PixelRect source) override;
+  bool fileExists(const std::filesystem::path& path) override;
+  std::filesystem::path programDirectory() override { return programDirectory_; }
+  bool startProgram(const std::filesystem::path& program, const std::filesystem::path& argument,
+                    int windowStyle) override;
+  bool openDocument(const std::filesystem::path& path) override;
+  void messageBox(const std::u16string& text) override;
+  bool previousInstance() override { return instance_.anotherRunning(); }
+  void endProgram() override;
+  TimerScheduler& scheduler() override { return scheduler_; }
+
+  bool ended() const { return ended_; }
+
+ private:
+  QImage grabScreen(PixelRect source) const;
+
+  WindowBinding& binding_;
+  std::filesystem::path programDirectory_;
+  std::unique_ptr<X11Display> x11_;
+  std::unique_ptr<X11Topmost> topmost_;
+  QtTimerScheduler scheduler_;
+  SingleInstance instance_;
+  bool ended_ = false;
+};
+
+}  // namespace caromin
