@@ -10,7 +10,8 @@ ControlLook songti(bool bold, bool italic, bool underline) {
   return look;
 }
 
-constexpr int kLineWidth = 3855;
+// The lines end before the picture's balls and cue on the right.
+constexpr int kLineWidth = 2055;
 constexpr int kLineHeight = 255;
 
 }  // namespace
@@ -23,14 +24,14 @@ Form3::Form3(Program& program)
       Label3(*this, "Label3", ControlKind::Label, {1080, 960, 3375, 255}, u"Caromin V1.01   ",
              songti(false, true, true)),
       Label4(*this, "Label4", ControlKind::Label, {600, 1680, kLineWidth, kLineHeight},
-             u"台球瞄准助手,只做瞄准,不做走位."),
+             u"只做瞄准,不做走位."),
       Label5(*this, "Label5", ControlKind::Label, {600, 1920, kLineWidth, kLineHeight},
              u"作者: Caromin 开发组"),
       Label6(*this, "Label6", ControlKind::Label, {600, 2160, kLineWidth, kLineHeight},
-             u"本程序免费使用,欢迎转告球友."),
+             u"免费软件,欢迎转告球友."),
       Label7(*this, "Label7", ControlKind::Label, {600, 2400, 2055, 255}, u"生成日期:2003.8-9 "),
       Label8(*this, "Label8", ControlKind::Label, {600, 2640, kLineWidth, kLineHeight},
-             u"意见和建议请写在帮助页所说之处.") {
+             u"用法请看帮助页.") {
   setCaption(u"关于");
 }
 

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include "platform/qt/form_widget.h"
 #include "platform/qt/looks.h"
@@ -25,6 +27,14 @@ class ControlLabel final : public QLabel {
   ControlLabel(FormWidget& form, std::string name) : QLabel(&form), form_(form), name_(name) {}
 
  protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (text().isEmpty()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    paintCaption();
+  }
+
   void mousePressEvent(QMouseEvent*) override {
     pressed_ = true;
     form_.fire(WindowEvent::MouseDown, name_);
@@ -46,6 +56,32 @@ class ControlLabel final : public QLabel {
   }
 
  private:
+  /// Captions are laid out as the windows were designed for: lines one font size plus one
+  /// pixel apart, wrapped at word boundaries or, in Chinese text, between any characters.
+  /// The CJK fonts of a Linux desktop ask for more line spacing than that, which would push
+  /// the last lines of the longer captions out of their labels.
+  void paintCaption() {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int step = font().pixelSize() + 1;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int y = 0;
+    for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+      QTextLayout layout(paragraph, font());
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        // Centre the font's own line box on the tighter step.
+        line.setPosition(QPointF(0, y + (step - line.height()) / 2));
+        y += step;
+      }
+      layout.endLayout();
+      layout.draw(&painter, QPointF(0, 0));
+    }
+  }
+
   FormWidget& form_;
   std::string name_;
   bool pressed_ = false;
