@@ -119,9 +119,9 @@ QWidget* createTextField(const Control& control, FormWidget& form, const PixelSc
   field->setFont(toQFont(control.look().font, scale));
   // Thin borders and no padding: the narrow fields (two digits in 17 pixels) must show their
   // whole text, as a classic sunken field does.
-  field->setStyleSheet(QStringLiteral(
-      "QLineEdit { padding: 0px 1px; border: 1px solid #7a7a7a; background: white; }"
-      "QLineEdit:focus { border: 1px solid #308cc6; }"));
+  field->setStyleSheet(
+      QStringLiteral("QLineEdit { padding: 0px 1px; border: 1px solid #7a7a7a; background: white; }"
+                     "QLineEdit:focus { border: 1px solid #308cc6; }"));
   if (control.maxLength() > 0) field->setMaxLength(control.maxLength());
   const std::string name = control.name();
   QObject::connect(field, &QLineEdit::textEdited, field, [&form, field, name](const QString& t) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWindow>
 
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/looks.h"
@@ -109,6 +110,11 @@ void FormWidget::shapeElliptic(int width, int height) {
   setMask(QRegion(0, 0, scale_.toLogical(width), scale_.toLogical(height), QRegion::Ellipse));
 }
 
+void FormWidget::whenExposed(std::function<void()> handler) {
+  exposed_ = std::move(handler);
+  if (QWindow* native = windowHandle()) native->installEventFilter(this);
+}
+
 void FormWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!stretched_.isNull()) {
@@ -154,11 +160,17 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool FormWidget::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && window_ != nullptr) window_->activate();
+  if (event->type() == QEvent::WindowActivate && window_ != nullptr && activated_) activated_();
   return QWidget::event(event);
 }
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle() && exposed_ &&
+      windowHandle()->isExposed()) {
+    auto handler = std::move(exposed_);
+    exposed_ = nullptr;
+    handler();
+  }
   if (event->type() == QEvent::FocusIn && window_ != nullptr) {
     const std::string name = controlName(static_cast<QWidget*>(watched));
     if (!name.empty()) window_->setFocus(name);

@@ -4,6 +4,7 @@
 /// nothing here decides what it means.
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -35,6 +36,12 @@ class FormWidget final : public QWidget {
   void showStretched(const QImage& image, PixelRect target);
   void shapeElliptic(int width, int height);
 
+  /// Calls `handler` once the window system has put the window on the screen; until then a
+  /// request for the keyboard focus cannot be carried out.
+  void whenExposed(std::function<void()> handler);
+  /// Calls `handler` whenever the window system makes this the active window.
+  void onActivated(std::function<void()> handler) { activated_ = std::move(handler); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -52,6 +59,8 @@ class FormWidget final : public QWidget {
   Window* window_;
   const PixelScale& scale_;
   std::map<std::string, QWidget*> controls_;
+  std::function<void()> exposed_;
+  std::function<void()> activated_;
   QImage stretched_;
   PixelRect stretchTarget_;
 };

@@ -1,5 +1,7 @@
 #include "platform/qt/window_binding.h"
 
+#include <QWindow>
+
 namespace caromin {
 
 WindowBinding::~WindowBinding() {
@@ -12,7 +14,15 @@ FormWidget* WindowBinding::form(const Window& window) const {
 }
 
 void WindowBinding::windowCreated(Window& window) {
-  forms_[&window] = new FormWidget(window, scale_);
+  auto* f = new FormWidget(window, scale_);
+  forms_[&window] = f;
+  // The user (or the window system) chose the active window: the program follows, without
+  // asking the window system for what it already did.
+  f->onActivated([this, &window] {
+    followingDesktop_ = true;
+    window.activate();
+    followingDesktop_ = false;
+  });
 }
 
 void WindowBinding::windowDestroyed(Window& window) {
@@ -52,7 +62,17 @@ void WindowBinding::controlChanged(Control& control, ControlProperty property) {
 
 void WindowBinding::applyFocus(Window& window) {
   FormWidget* f = form(window);
-  if (f == nullptr || !window.visible()) return;
+  if (f == nullptr || !window.visible() || followingDesktop_) return;
+  // Qt carries out an activation asked for before the window is on the screen only once it
+  // is there, which can be after a later request for another window: the magnifier opened
+  // with the focus given straight back to the panel would end up with the focus. So only the
+  // latest request waits for its window to appear.
+  for (auto& [w, other] : forms_) other->whenExposed(nullptr);
+  QWindow* native = f->windowHandle();
+  if (native == nullptr || !native->isExposed()) {
+    f->whenExposed([this, &window] { applyFocus(window); });
+    return;
+  }
   if (!f->isActiveWindow()) f->activateWindow();
   QWidget* target = f->controlWidget(window.focusedControl());
   if (target == nullptr || !target->isEnabled() || !target->isVisible()) target = f;

@@ -39,6 +39,7 @@ class WindowBinding final : public WindowObserver {
 
   PixelScale scale_;
   std::unordered_map<const Window*, FormWidget*> forms_;
+  bool followingDesktop_ = false;
 };
 
 }  // namespace caromin
