@@ -29,9 +29,16 @@ FormWidget::FormWidget(Window& window, const PixelScale& scale)
       scale_(scale) {
   setObjectName(QString::fromStdString(window.name()));
   setWindowTitle(toQString(window.caption()));
-  // Windows without controls that take the keys (the main panel) take them themselves.
-  setFocusPolicy(Qt::StrongFocus);
+  // The program itself says which window gets the keyboard focus (the magnifier, for one,
+  // leaves it with the panel): showing a window does not activate it.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   createControls();
+  // Windows without controls that take the keys (the main panel) take them themselves; the
+  // others leave them to their controls and are no stop of their own in the Tab round.
+  bool controlTakesFocus = false;
+  for (const auto& [name, widget] : controls_)
+    if (widget->focusPolicy() & Qt::TabFocus) controlTakesFocus = true;
+  setFocusPolicy(controlTakesFocus ? Qt::NoFocus : Qt::StrongFocus);
   applyGeometry();
 }
 
@@ -171,7 +178,8 @@ bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
     exposed_ = nullptr;
     handler();
   }
-  if (event->type() == QEvent::FocusIn && window_ != nullptr) {
+  // The native window is watched too (for its exposure); only widgets are controls.
+  if (event->type() == QEvent::FocusIn && window_ != nullptr && watched->isWidgetType()) {
     const std::string name = controlName(static_cast<QWidget*>(watched));
     if (!name.empty()) window_->setFocus(name);
   }

@@ -34,10 +34,20 @@ std::u16string fromQString(const QString& text) {
 }
 
 QString displayText(const std::u16string& text) {
-  QString s = toQString(text);
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  s.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // One pass: the second half of one break must never pair up with the next break.
+  QString s;
+  s.reserve(static_cast<qsizetype>(text.size()));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c != u'\r' && c != u'\n') {
+      s += QChar(c);
+      continue;
+    }
+    // CR LF and LF CR are one break each; a CR or an LF on its own is one too.
+    const char16_t pair = c == u'\r' ? u'\n' : u'\r';
+    if (i + 1 < text.size() && text[i + 1] == pair) ++i;
+    s += QLatin1Char('\n');
+  }
   return s;
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -32,12 +33,28 @@ QString SingleInstance::defaultLockPath() {
   return QDir(QDir::tempPath()).filePath(QStringLiteral("caromin-%1-%2.lock").arg(user, display));
 }
 
+bool SingleInstance::takeLock() {
+  if (lock_->tryLock(0)) return true;
+  if (lock_->error() != QLockFile::LockFailedError) return true;
+  // A lock naming no process was left by a copy that died between creating the file and
+  // writing its name. Another copy may be just about to write it, so look once more a moment
+  // later before taking it over.
+  qint64 pid = 0;
+  QString host;
+  QString name;
+  if (lock_->getLockInfo(&pid, &host, &name)) return false;
+  QThread::msleep(200);
+  if (lock_->getLockInfo(&pid, &host, &name)) return false;
+  lock_->removeStaleLockFile();
+  return lock_->tryLock(0) || lock_->error() != QLockFile::LockFailedError;
+}
+
 bool SingleInstance::anotherRunning() {
   if (!checked_) {
     checked_ = true;
     // A lock that cannot be taken for another reason (an unwritable temporary directory)
     // does not keep the user from the program.
-    another_ = !lock_->tryLock(0) && lock_->error() == QLockFile::LockFailedError;
+    another_ = !takeLock();
   }
   return another_;
 }

@@ -21,6 +21,11 @@ class SingleInstance {
   static QString defaultLockPath();
 
  private:
+  /// False when another running copy holds the lock; true when this copy has it, or when it
+  /// cannot be had for another reason (an unwritable temporary directory must not keep the
+  /// user from the program).
+  bool takeLock();
+
   std::unique_ptr<QLockFile> lock_;
   bool checked_ = false;
   bool another_ = false;

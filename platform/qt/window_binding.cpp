@@ -73,7 +73,9 @@ void WindowBinding::applyFocus(Window& window) {
     f->whenExposed([this, &window] { applyFocus(window); });
     return;
   }
-  if (!f->isActiveWindow()) f->activateWindow();
+  // Asked even when the window is active already: the window system may be about to activate
+  // a window just shown (the magnifier), and the program's latest request must win.
+  f->activateWindow();
   QWidget* target = f->controlWidget(window.focusedControl());
   if (target == nullptr || !target->isEnabled() || !target->isVisible()) target = f;
   if (f->focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
