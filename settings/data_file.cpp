@@ -1,8 +1,19 @@
 #include "settings/data_file.h"
 
+#include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <random>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -24,6 +35,8 @@ constexpr std::u16string_view kCannotCreateFile = u"无法创建数据文件!";
 constexpr std::u16string_view kCannotOpenForWriting = u"无法打开数据文件以写入!";
 constexpr std::u16string_view kCannotWrite = u"写入数据文件时出错,磁盘可能已满!";
 constexpr std::u16string_view kBadSlot = u"记录号必须在1到10之间!";
+constexpr std::u16string_view kCannotCreateInFolder = u"无法在数据文件夹中创建文件!";
+constexpr std::u16string_view kCannotReplace = u"无法替换数据文件!";
 
 constexpr std::u16string_view kLineBreak = u"\n\r";
 
@@ -85,6 +98,150 @@ SettingsRecord decodeAt(const std::vector<char>& bytes, std::size_t offset) {
   return decodeRecord(record);
 }
 
+// The new content of the file is written under a temporary name beside it, flushed to the
+// disk and then renamed over it: whatever happens meanwhile (a crash, a full disk, the power
+// going), the file holds either its old content or the new one, never a mixture or a part.
+
+#if defined(_WIN32)
+int openNew(const fs::path& path) {
+  return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+bool writeAll(int fd, const char* data, std::size_t count) {
+  while (count > 0) {
+    const auto chunk = static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30));
+    const int written = _write(fd, data, chunk);
+    if (written <= 0) return false;
+    data += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+bool flushToDisk(int fd) {
+  return _commit(fd) == 0;
+}
+bool closeFile(int fd) {
+  return _close(fd) == 0;
+}
+// Windows offers no way to flush a folder's entries through the C runtime; the rename there
+// replaces the file in one step all the same.
+void flushFolder(const fs::path&) {}
+#else
+int openNew(const fs::path& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+bool writeAll(int fd, const char* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, data, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+bool flushToDisk(int fd) {
+  return ::fsync(fd) == 0;
+}
+bool closeFile(int fd) {
+  return ::close(fd) == 0;
+}
+/// Makes the rename itself lasting. The new content is already whole on the disk, so a folder
+/// that cannot be flushed (some file systems refuse) changes nothing the user could see.
+void flushFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+#endif
+
+/// The file a chain of symbolic links ends at, so that a linked data file is replaced where it
+/// lies and the link is kept.
+fs::path followLinks(fs::path file) {
+  std::error_code error;
+  for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(file, error)); ++hop) {
+    const fs::path target = fs::read_symlink(file, error);
+    if (error) break;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
+}
+
+/// A name for the new content beside `file` that no other file has.
+fs::path temporaryName(const fs::path& file, std::mt19937_64& random) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string suffix = ".";
+  for (std::uint64_t bits = random(), i = 0; i < 16; ++i, bits >>= 4) suffix += kDigits[bits & 15];
+  suffix += ".tmp";
+  fs::path name = file;
+  name += suffix;
+  return name;
+}
+
+/// What went wrong while the new content was put in place.
+enum class ReplaceFailure { None, Create, Write, Rename };
+
+/// Writes `content` under a fresh temporary name beside `target`, with `permissions` when
+/// given, flushes it to the disk and renames it over `target`. On any failure the temporary
+/// file is removed and `target` is as it was.
+ReplaceFailure replaceWhole(const fs::path& target, const std::vector<char>& content,
+                            std::optional<fs::perms> permissions) {
+  std::random_device seed;
+  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temporary = temporaryName(target, random);
+    fd = openNew(temporary);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return ReplaceFailure::Create;
+
+  std::error_code ignored;
+  if (permissions) fs::permissions(temporary, *permissions, fs::perm_options::replace, ignored);
+  bool written = writeAll(fd, content.data(), content.size());
+  written = written && flushToDisk(fd);
+  written = closeFile(fd) && written;
+  if (!written) {
+    fs::remove(temporary, ignored);
+    return ReplaceFailure::Write;
+  }
+  std::error_code error;
+  fs::rename(temporary, target, error);
+  if (error) {
+    fs::remove(temporary, ignored);
+    return ReplaceFailure::Rename;
+  }
+  flushFolder(target.parent_path());
+  return ReplaceFailure::None;
+}
+
+/// Makes the DataFiles folder when it is missing; a missing program directory is not ours to
+/// create.
+std::optional<DataFileError> ensureFolder(const fs::path& folder) {
+  std::error_code error;
+  if (fs::is_directory(folder, error)) return std::nullopt;
+  fs::create_directory(folder, error);
+  if (error || !fs::is_directory(folder, error)) return failure(kCannotCreateFolder, folder);
+  return std::nullopt;
+}
+
+/// Writes the record into the file where it stands. Only for a file that is not an ordinary
+/// one (a device, say), which cannot be replaced and holds no content that could be torn.
+std::optional<DataFileError> writeInPlace(const fs::path& file, std::uintmax_t offset,
+                                          const std::array<std::uint8_t, kRecordSize>& bytes) {
+  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+  if (!out.is_open()) return failure(kCannotOpenForWriting, file);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) return failure(kCannotWrite, file);
+  out.close();
+  if (out.fail()) return failure(kCannotWrite, file);
+  return std::nullopt;
+}
+
 }  // namespace
 
 fs::path DataFile::path() const {
@@ -127,14 +284,8 @@ TitlesRead DataFile::readTitles() const {
 
 std::optional<DataFileError> DataFile::createEmpty() const {
   const fs::path file = path();
-  const fs::path folder = file.parent_path();
+  if (auto error = ensureFolder(file.parent_path())) return error;
   std::error_code error;
-  if (!fs::is_directory(folder, error)) {
-    // Only the DataFiles folder itself is made; a missing program directory is not ours to
-    // create.
-    fs::create_directory(folder, error);
-    if (error || !fs::is_directory(folder, error)) return failure(kCannotCreateFolder, folder);
-  }
   const fs::file_status status = fs::status(file, error);
   if (fs::is_directory(status)) return failure(kCannotCreateFile, file);
   if (fs::exists(status)) return std::nullopt;
@@ -150,33 +301,54 @@ std::optional<DataFileError> DataFile::createEmpty() const {
 std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record) const {
   const fs::path file = path();
   if (record.Slot < 1 || record.Slot > kSlotCount) return failure(kBadSlot, file);
-  if (auto error = createEmpty()) return error;
+  if (auto error = ensureFolder(file.parent_path())) return error;
 
-  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-  if (!out.is_open()) return failure(kCannotOpenForWriting, file);
-
-  out.seekp(0, std::ios::end);
-  const std::streamoff end = out.tellp();
-  if (!out || end < 0) return failure(kCannotWrite, file);
-
+  const fs::path target = followLinks(file);
+  std::error_code error;
+  const fs::file_status status = fs::status(target, error);
+  if (fs::is_directory(status)) return failure(kCannotCreateFile, file);
+  const bool present = fs::exists(status);
   const std::uintmax_t offset = slotOffset(record.Slot);
-  if (static_cast<std::uintmax_t>(end) < offset) {
-    const std::vector<char> gap(
-        static_cast<std::size_t>(offset - static_cast<std::uintmax_t>(end)));
-    out.write(gap.data(), static_cast<std::streamsize>(gap.size()));
-    if (!out) return failure(kCannotWrite, file);
+  const auto bytes = encodeRecord(record);
+  if (present && !fs::is_regular_file(status)) return writeInPlace(file, offset, bytes);
+
+  std::vector<char> content;
+  std::optional<fs::perms> permissions;
+  if (present) {
+    // Opened for reading and writing, as for a write in place: a file the user made read-only
+    // stays untouched, although the rename alone would pass over its permissions.
+    std::fstream in(target, std::ios::in | std::ios::out | std::ios::binary);
+    if (!in.is_open()) return failure(kCannotOpenForWriting, file);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0) return failure(kCannotRead, file);
+    content.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(content.data(), size);
+    // A short read would drop the end of the file from the new content.
+    if (!in || in.gcount() != size) return failure(kCannotRead, file);
+    permissions = status.permissions();
   }
 
-  const auto bytes = encodeRecord(record);
-  out.seekp(static_cast<std::streamoff>(offset));
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out) return failure(kCannotWrite, file);
-  out.flush();
-  if (!out) return failure(kCannotWrite, file);
-  out.close();
-  if (out.fail()) return failure(kCannotWrite, file);
-  return std::nullopt;
+  // The layout of a write in place: the file grows only as far as the slot, any distance
+  // between its old end and the slot filled with zeros.
+  const std::size_t end = static_cast<std::size_t>(offset) + kRecordSize;
+  if (content.size() < end) content.resize(end, 0);
+  std::copy(bytes.begin(), bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
+
+  switch (replaceWhole(target, content, permissions)) {
+    case ReplaceFailure::None:
+      return std::nullopt;
+    case ReplaceFailure::Create:
+      // Without a file to keep, making the new one is what failed.
+      if (!present) return failure(kCannotCreateFile, file);
+      return failure(kCannotCreateInFolder, target.parent_path());
+    case ReplaceFailure::Write:
+      return failure(kCannotWrite, file);
+    case ReplaceFailure::Rename:
+      return failure(kCannotReplace, file);
+  }
+  return failure(kCannotWrite, file);
 }
 
 }  // namespace caromin

@@ -2,7 +2,8 @@
 /// The data file DataFiles/Data.dat under the program's directory: ten slots of saved table
 /// settings, slot n at byte (n - 1) * 38, no header. The file grows only as far as the highest
 /// slot ever written, so a short file is normal and slots past its end read as empty. Every
-/// operation opens the file, does its work and closes it again.
+/// operation opens the file, does its work and closes it again; a write replaces the file
+/// whole.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -54,7 +55,10 @@ class DataFile {
 
   /// Writes `record` into the slot named by its own Slot field (1..10), leaving every other
   /// slot as it was. Creates the folder and the file when missing and fills any distance
-  /// between the old end of the file and the slot with zero bytes.
+  /// between the old end of the file and the slot with zero bytes. The whole new content is
+  /// written beside the file under a temporary name, flushed to the disk and renamed over it,
+  /// so that a crash or a failure at any point leaves the file with its old content or its new
+  /// one, never part of either. A file the user cannot write (read-only) is refused and kept.
   std::optional<DataFileError> writeRecord(const SettingsRecord& record) const;
   /// Creates the DataFiles folder and an empty data file, each only when missing.
   std::optional<DataFileError> createEmpty() const;

@@ -1,0 +1,300 @@
+// How a write puts the data file's new content in place: the whole file is written beside it
+// and renamed over it, so the old content is never changed where it lies, nothing is left
+// behind, and the file keeps its permissions, its links and its protection against writing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data_file_bytes.h"
+#include "platform/fake/fake_desktop.h"
+#include "platform/fake/temp_directory.h"
+#include "platform/text.h"
+#include "settings/data_file.h"
+
+namespace caromin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Slots 1 to `count`, slot n titled "Sn" with values around n.
+Bytes slots(int count) {
+  Bytes out;
+  for (int n = 1; n <= count; ++n) {
+    const Bytes r = recordBytes(n, ascii("S" + std::to_string(n)), 100 + n, 400 + n, 50 + n,
+                                700 + n, 20 + n, n % 2 == 0 ? -1 : 0);
+    out.insert(out.end(), r.begin(), r.end());
+  }
+  return out;
+}
+
+SettingsRecord newRecord(int slot) {
+  SettingsRecord record;
+  record.Slot = static_cast<i16>(slot);
+  record.Title = u"new";
+  record.TopY = 1;
+  record.BottomY = 2;
+  record.LeftX = 3;
+  record.RightX = 4;
+  record.Diameter = 5;
+  record.Warn = true;
+  return record;
+}
+
+Bytes newRecordBytes(int slot) {
+  return recordBytes(slot, ascii("new"), 1, 2, 3, 4, 5, -1);
+}
+
+/// `before` with the new record in `slot`: grown with zeros as far as the slot, nothing else
+/// changed.
+Bytes withNewRecord(Bytes before, int slot) {
+  const std::size_t offset = static_cast<std::size_t>(slot - 1) * 38;
+  if (before.size() < offset + 38) before.resize(offset + 38, 0);
+  const Bytes record = newRecordBytes(slot);
+  std::copy(record.begin(), record.end(), before.begin() + static_cast<std::ptrdiff_t>(offset));
+  return before;
+}
+
+Bytes withoutLast(Bytes bytes, std::size_t count) {
+  bytes.resize(bytes.size() - count);
+  return bytes;
+}
+
+std::set<std::string> names(const fs::path& folder) {
+  std::set<std::string> out;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    out.insert(entry.path().filename().string());
+  }
+  return out;
+}
+
+/// Whether this process ignores the permission bits (running as root): tried for real.
+bool permissionsBypassed(const fs::path& readOnlyDirectory) {
+  const fs::path probe = readOnlyDirectory / "probe";
+  const bool created = std::ofstream(probe).is_open();
+  std::error_code ignored;
+  fs::remove(probe, ignored);
+  return created;
+}
+
+/// Every message names the failure and the path, in the program's style.
+void expectMessage(const std::optional<DataFileError>& error, std::u16string_view what,
+                   const fs::path& where) {
+  ASSERT_TRUE(error) << "expected an error";
+  SCOPED_TRACE(utf16ToUtf8(error->message));
+  EXPECT_EQ(error->message.rfind(u"错误!", 0), 0u);
+  EXPECT_NE(error->message.find(what), std::u16string::npos);
+  EXPECT_NE(error->message.find(u"\n\r" + utf8ToUtf16(where.string())), std::u16string::npos);
+}
+
+class DataFileReplaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directory(folder()); }
+
+  fs::path folder() const { return directory_.path() / "DataFiles"; }
+  fs::path file() const { return folder() / "Data.dat"; }
+
+  void write(int slot) {
+    const auto error = dataFile_.writeRecord(newRecord(slot));
+    ASSERT_FALSE(error) << utf16ToUtf8(error->message);
+  }
+
+  TempDirectory directory_;
+  FakeDesktop desktop_{directory_.path()};
+  DataFile dataFile_{desktop_};
+};
+
+TEST_F(DataFileReplaceTest, OldContentIsNeverChangedWhereItLies) {
+  // A reader that opened the file before the write still reads the old content whole: the
+  // bytes it has open were not touched, the name now leads to a complete new file.
+  const Bytes before = slots(10);
+  ASSERT_TRUE(writeFileBytes(file(), before));
+  std::ifstream openedBefore(file(), std::ios::binary);
+  ASSERT_TRUE(openedBefore.is_open());
+
+  write(4);
+
+  const Bytes seenByOldReader((std::istreambuf_iterator<char>(openedBefore)),
+                              std::istreambuf_iterator<char>());
+  EXPECT_EQ(seenByOldReader, before);
+  EXPECT_EQ(readFileBytes(file()), withNewRecord(before, 4));
+}
+
+TEST_F(DataFileReplaceTest, WritesLeaveOnlyTheDataFileBehind) {
+  struct Case {
+    const char* name;
+    std::optional<Bytes> before;  // nullopt: no file yet
+    int slot;
+  };
+  const Case cases[] = {
+      {"new file", std::nullopt, 3},
+      {"empty file", Bytes{}, 10},
+      {"overwrite", slots(10), 5},
+      {"grow", slots(2), 7},
+      {"torn end", withoutLast(slots(3), 5), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file());
+    if (c.before) {
+      ASSERT_TRUE(writeFileBytes(file(), *c.before));
+    }
+    // Something of the user's own in the folder stays as it is.
+    ASSERT_TRUE(writeFileBytes(folder() / "help.htm", ascii("<html>")));
+
+    write(c.slot);
+    EXPECT_EQ(readFileBytes(file()), withNewRecord(c.before.value_or(Bytes{}), c.slot));
+    EXPECT_EQ(names(folder()), (std::set<std::string>{"Data.dat", "help.htm"}));
+    EXPECT_EQ(readFileBytes(folder() / "help.htm"), ascii("<html>"));
+  }
+}
+
+TEST_F(DataFileReplaceTest, FileKeepsItsPermissions) {
+  using fs::perms;
+  const perms cases[] = {
+      perms::owner_read | perms::owner_write,
+      perms::owner_read | perms::owner_write | perms::group_read,
+      perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+          perms::others_read,
+  };
+  for (const perms permissions : cases) {
+    SCOPED_TRACE(static_cast<int>(permissions));
+    ASSERT_TRUE(writeFileBytes(file(), slots(3)));
+    fs::permissions(file(), permissions);
+    write(2);
+    EXPECT_EQ(fs::status(file()).permissions(), permissions);
+    EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(3), 2));
+  }
+
+  // A new file gets what any new file in the folder gets.
+  fs::remove(file());
+  write(1);
+  ASSERT_TRUE(writeFileBytes(folder() / "probe", {}));
+  EXPECT_EQ(fs::status(file()).permissions(), fs::status(folder() / "probe").permissions());
+}
+
+TEST_F(DataFileReplaceTest, LinkedFileIsWrittenWhereTheLinkLeads) {
+  const fs::path elsewhere = directory_.path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  const fs::path real = elsewhere / "real.dat";
+  struct Case {
+    const char* name;
+    fs::path linkText;
+    std::optional<Bytes> before;  // the linked file's content; nullopt: it does not exist yet
+  };
+  const Case cases[] = {
+      {"relative link", fs::path("..") / "elsewhere" / "real.dat", slots(4)},
+      {"absolute link", real, slots(10)},
+      {"link to a missing file", fs::path("..") / "elsewhere" / "real.dat", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file());
+    fs::remove(real);
+    if (c.before) {
+      ASSERT_TRUE(writeFileBytes(real, *c.before));
+    }
+    fs::create_symlink(c.linkText, file());
+
+    write(6);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+    EXPECT_EQ(fs::read_symlink(file()), c.linkText);
+    EXPECT_EQ(readFileBytes(real), withNewRecord(c.before.value_or(Bytes{}), 6));
+    EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+    EXPECT_EQ(names(elsewhere), std::set<std::string>{"real.dat"});
+  }
+}
+
+TEST_F(DataFileReplaceTest, WriteThatFailsPartWayLeavesTheOldFileAndNoLeftovers) {
+  // Each limit is too small for the new content, so the write of the temporary file stops
+  // part way: after none, one, some or all but one of its bytes.
+  struct Case {
+    std::optional<Bytes> before;
+    int slot;
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {slots(10), 5, 0},    {slots(10), 5, 1},      {slots(10), 5, 200},
+      {slots(10), 5, 379},  {slots(2), 9, 76},      {slots(2), 3, 113},
+      {std::nullopt, 1, 0}, {std::nullopt, 4, 100}, {Bytes{}, 10, 379},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.slot) + " under " + std::to_string(c.limit));
+    fs::remove(file());
+    if (c.before) {
+      ASSERT_TRUE(writeFileBytes(file(), *c.before));
+    }
+    std::optional<DataFileError> error;
+    {
+      FileSizeLimit limit(c.limit);
+      ASSERT_TRUE(limit.active());
+      error = dataFile_.writeRecord(newRecord(c.slot));
+    }
+    expectMessage(error, u"写入数据文件时出错", file());
+    if (c.before) {
+      EXPECT_EQ(readFileBytes(file()), *c.before);
+      EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+    } else {
+      EXPECT_TRUE(names(folder()).empty());
+    }
+  }
+
+  // With exactly enough room the same write succeeds.
+  ASSERT_TRUE(writeFileBytes(file(), slots(10)));
+  {
+    FileSizeLimit limit(380);
+    ASSERT_TRUE(limit.active());
+    write(5);
+  }
+  EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(10), 5));
+}
+
+TEST_F(DataFileReplaceTest, ReadOnlyFileIsKeptAlthoughItsFolderIsWritable) {
+  struct Case {
+    const char* name;
+    fs::perms permissions;
+  };
+  const Case cases[] = {
+      {"read-only", fs::perms::owner_read | fs::perms::group_read},
+      {"write-only", fs::perms::owner_write},
+      {"no rights", fs::perms::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeFileBytes(file(), slots(10)));
+    fs::permissions(file(), c.permissions);
+    if (std::fstream(file(), std::ios::in | std::ios::out).is_open()) {
+      GTEST_SKIP() << "permission bits are not enforced";
+    }
+    expectMessage(dataFile_.writeRecord(newRecord(2)), u"无法打开数据文件以写入", file());
+    EXPECT_EQ(fs::status(file()).permissions(), c.permissions);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFileBytes(file()), slots(10));
+    EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+  }
+}
+
+TEST_F(DataFileReplaceTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheFile) {
+  // The new content cannot be made beside the file, and the file is not written in place
+  // instead, where a failure could tear it.
+  ASSERT_TRUE(writeFileBytes(file(), slots(10)));
+  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  if (permissionsBypassed(folder())) GTEST_SKIP() << "permission bits are not enforced";
+
+  expectMessage(dataFile_.writeRecord(newRecord(3)), u"无法在数据文件夹中创建文件", folder());
+  EXPECT_EQ(readFileBytes(file()), slots(10));
+  EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+
+  // Writable again, the same write goes through.
+  fs::permissions(folder(), fs::perms::owner_all);
+  write(3);
+  EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(10), 3));
+}
+
+}  // namespace
+}  // namespace caromin::testing
