@@ -151,6 +151,13 @@ QWidget* createButton(const Control& control, FormWidget& form, const PixelScale
 QWidget* createCheckBox(const Control& control, FormWidget& form, const PixelScale& scale) {
   auto* box = new QCheckBox(&form);
   box->setFont(toQFont(control.look().font, scale));
+  // The style sizes the tick box in logical units; on a scaled display it would outgrow the
+  // control's physical-pixel layout and push the caption out of it.
+  if (scale.ratio() != 1.0) {
+    const int side = scale.toLogical(13);
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+  }
   const std::string name = control.name();
   // The window decides what a click does to the box; Qt's own toggle is undone first.
   QObject::connect(box, &QCheckBox::clicked, box, [&form, box, name] {

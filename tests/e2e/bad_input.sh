@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Careless and hostile use. First a fast, seeded storm of random keys, clicks, double-clicks and
+# pointer moves (screen edges included) over every window the program opens; afterwards the
+# program must still run and still do its work: nudge the pointer, take a calibration and glide
+# to a computed aim point. Then the failures a user can meet: a missing help page, and a data
+# file or DataFiles directory the program may not write. Each is told in a message box titled
+# "Caromin", and the program carries on.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_setup bad_input "$1"
+
+SEED=${E2E_SEED:-20240611}
+echo "[$E2E_NAME] storm seed $SEED"
+
+start_caromin
+wait_panel "$CAROMIN_PID"
+read -r PX PY _ _ < <(geometry "$PANEL")
+
+# ---- the storm ----
+# Everything except the two ways out, Esc and the quit button (4087..4537 x 0..390 twips of the
+# panel, pixels 272..303 x 0..26), which would end the program on purpose.
+KEYS=(0 1 2 3 4 5 6 7 8 9 w a s d W A S D g h G H ctrl+w ctrl+a ctrl+s ctrl+d Return Tab
+  space BackSpace Delete Up Down Left Right x q 7 1 3)
+EDGE_X=(0 1 $((E2E_SCREEN_W - 1)) -20 $((E2E_SCREEN_W + 20)))
+EDGE_Y=(0 1 $((E2E_SCREEN_H - 1)) -20 $((E2E_SCREEN_H + 20)))
+RANDOM=$SEED
+random_point() {
+  if ((RANDOM % 4 == 0)); then
+    RX=${EDGE_X[RANDOM % ${#EDGE_X[@]}]}
+    RY=${EDGE_Y[RANDOM % ${#EDGE_Y[@]}]}
+  else
+    RX=$((RANDOM % E2E_SCREEN_W))
+    RY=$((RANDOM % E2E_SCREEN_H))
+  fi
+}
+on_quit_button() { ((RX >= PX + 270 && RX <= PX + 305 && RY >= PY - 2 && RY <= PY + 28)); }
+
+# Half the clicks land inside one of the program's windows (a random point of it), some on the
+# panel's window buttons, so that every window opens and gets its share.
+STORM_BUTTONS=(help about magnifier settings)
+for ((batch = 0; batch < 20; batch++)); do
+  targets=()
+  for w in $(windows_of "$CAROMIN_PID" ''); do
+    targets+=("$(geometry "$w" || true)")
+  done
+  echo "batch $batch: ${#targets[@]} windows: $(for w in $(windows_of "$CAROMIN_PID" ''); do
+    printf '[%s] ' "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null || true)"; done)" >>"$WORK/storm.log"
+  actions=()
+  for ((i = 0; i < 12; i++)); do
+    random_point
+    case $((RANDOM % 12)) in
+      0 | 1) actions+=(mousemove -- "$RX" "$RY") ;;
+      2 | 3 | 4)
+        if ((${#targets[@]} > 0)); then
+          read -r tx ty tw th <<<"${targets[RANDOM % ${#targets[@]}]}"
+          RX=$((tx + RANDOM % tw))
+          RY=$((ty + RANDOM % th))
+        fi
+        on_quit_button || actions+=(mousemove -- "$RX" "$RY" click 1)
+        ;;
+      5)
+        b=(${PANEL_BUTTON[${STORM_BUTTONS[RANDOM % 4]}]})
+        twip_centre "${b[0]}" 0 "${b[1]}" 390
+        actions+=(mousemove -- $((PX + CX)) $((PY + CY)) click 1)
+        ;;
+      6) on_quit_button || actions+=(mousemove -- "$RX" "$RY" click --repeat 2 --delay 40 1) ;;
+      *) actions+=(key --delay 5 "${KEYS[RANDOM % ${#KEYS[@]}]}") ;;
+    esac
+  done
+  timeout 20 xdotool "${actions[@]}" 2>/dev/null || true
+  # Now and then the keyboard focus goes to another of the program's windows.
+  if ((RANDOM % 3 == 0)); then
+    ws=($(windows_of "$CAROMIN_PID" ''))
+    ((${#ws[@]} > 0)) && timeout 5 xdotool windowfocus "${ws[RANDOM % ${#ws[@]}]}" 2>/dev/null || true
+  fi
+  expect_alive "$CAROMIN_PID" "during the storm (batch $batch, seed $SEED)"
+done
+screenshot after-storm >/dev/null
+expect_alive "$CAROMIN_PID" "after the storm (seed $SEED)"
+
+# ---- the program still answers ----
+# Close what the storm left waiting: message boxes, and an open drop-down (a click elsewhere).
+for ((round = 0; round < 10; round++)); do
+  boxes=($(message_boxes "$CAROMIN_PID" "$PANEL"))
+  ((${#boxes[@]} == 0)) && break
+  confirm_message_box "${boxes[0]}" "$CAROMIN_PID"
+done
+[[ -z "$(message_boxes "$CAROMIN_PID" "$PANEL")" ]] || fail "message boxes keep coming after the storm"
+click 1015 10
+expect_geometry "$PANEL" "$PX" "$PY" 310 76 "panel after the storm"
+
+# A shot the storm may have started ends with its dwell: wait until the pointer is free.
+wait_until 20 "the pointer to be free after the storm" pointer_stays 400 300
+# W/A/S/D nudge the pointer from where it rests, whatever the shot state.
+focus "$PANEL"
+keys d
+wait_pointer 401 300 5 "the panel's nudge key after the storm"
+
+# A whole calibration and shot. The fields may hold what the storm left, so each is emptied
+# before its letter; a calibration window still open is cancelled first.
+if [[ -n "$(windows_of "$CAROMIN_PID" '^设置$')" ]]; then
+  WINDOW=$(windows_of "$CAROMIN_PID" '^设置$')
+  click_calibration "$WINDOW" Command3
+  wait_window_gone "$CAROMIN_PID" '^设置$'
+fi
+open_calibration "$CAROMIN_PID" "$PANEL"
+focus "$CALIB"
+capture_into "$CALIB" Text1 w 412 150
+capture_into "$CALIB" Text2 s 412 450
+capture_into "$CALIB" Text3 a 100 300
+capture_into "$CALIB" Text4 d 700 300
+capture_into "$CALIB" Text5 g 300 380
+capture H 324 380
+set_dwell "$CALIB" 3
+click_calibration "$CALIB" Command2
+wait_window_gone "$CAROMIN_PID" '^设置$'
+[[ -z "$(message_boxes "$CAROMIN_PID" "$PANEL")" ]] || fail "the calibration after the storm was refused"
+# The table of the calibrate-and-shoot test (top 150, bottom 450, left 100, right 700,
+# diameter 24): pocket 3 at (690,160), and 1 3 from (500,300) aims at (480,314):
+#   d = (-190, 140), dist = 236, ratio 9.44, x = 500 - floor(20.13), y = 300 + floor(14.83).
+focus "$PANEL"
+type_shot 1@500,300 3@200,600
+expect_aim 480 314 "a direct shot after the storm"
+
+# ---- the help page ----
+HELP_LINK="2880 2640 1575 255"   # " 阅读帮助->>> " on the help window
+: >"$E2E_OPENED_LOG"
+click_panel_button "$PANEL" help
+wait_window "$CAROMIN_PID" '^如何使用$'
+click_control "$WINDOW" $HELP_LINK
+wait_until 10 "the help page to be handed to xdg-open" grep -q 'Help/Help.htm' "$E2E_OPENED_LOG"
+wait_window_gone "$CAROMIN_PID" '^如何使用$'
+[[ -z "$(message_boxes "$CAROMIN_PID" "$PANEL")" ]] || fail "a message box although the help page exists"
+
+mv "$PROGRAM_DIR/DataFiles/Help/Help.htm" "$WORK/Help.htm.away"
+: >"$E2E_OPENED_LOG"
+click_panel_button "$PANEL" help
+wait_window "$CAROMIN_PID" '^如何使用$'
+click_control "$WINDOW" $HELP_LINK
+wait_message_box "$CAROMIN_PID" "$PANEL"
+confirm_message_box "$WINDOW" "$CAROMIN_PID"
+wait_window_gone "$CAROMIN_PID" '^如何使用$'
+expect_alive "$CAROMIN_PID" "after the missing help page"
+[[ ! -s "$E2E_OPENED_LOG" ]] || fail "a missing help page was handed on: $(cat "$E2E_OPENED_LOG")"
+mv "$WORK/Help.htm.away" "$PROGRAM_DIR/DataFiles/Help/Help.htm"
+
+focus "$PANEL"
+keys Escape
+wait_exit "$CAROMIN_PID"
+[[ $EXIT_STATUS == 0 ]] || fail "caromin ended with status $EXIT_STATUS after Esc"
+
+# ---- a data file the program may not write ----
+# As root every file is writable: the program then runs as an unprivileged user.
+if [[ $(id -u) == 0 ]] && ! command -v setpriv >/dev/null; then
+  echo "[$E2E_NAME] no setpriv to run without root: the read-only cases are not run"
+  exit 0
+fi
+rm -f "$DATA_FILE"
+chmod a-w "$PROGRAM_DIR/DataFiles"
+E2E_AS_NOBODY=1 start_caromin
+wait_panel "$CAROMIN_PID"
+
+# A record saved while DataFiles cannot take a new file.
+open_calibration "$CAROMIN_PID" "$PANEL"
+focus "$CALIB"
+capture w 412 150
+capture s 412 450
+capture a 100 300
+capture d 700 300
+capture g 300 380
+capture h 324 380
+click_calibration "$CALIB" Command1
+wait_window "$CAROMIN_PID" '^Caromin 保存设置$'
+DIALOG=$WINDOW
+focus "$DIALOG"
+click_control "$DIALOG" 4200 120 255 270   # slot field
+keys 1
+click_control "$DIALOG" 1320 960 735 255   # 确定
+wait_message_box "$CAROMIN_PID" "$PANEL"
+confirm_message_box "$WINDOW" "$CAROMIN_PID"
+settle
+expect_alive "$CAROMIN_PID" "after saving into a read-only DataFiles"
+[[ ! -e "$DATA_FILE" ]] || fail "a data file appeared in the read-only DataFiles"
+[[ -z "$(message_boxes "$CAROMIN_PID" "$PANEL")" ]] || fail "more message boxes after the read-only save"
+if [[ -n "$(windows_of "$CAROMIN_PID" '^Caromin 保存设置$')" ]]; then
+  click_control "$DIALOG" 2520 960 735 255   # 取消
+  wait_window_gone "$CAROMIN_PID" '^Caromin 保存设置$'
+fi
+
+# A data file that exists but is read-only: confirming the calibration cannot store slot 10,
+# says so, and publishes the calibration all the same.
+chmod u+w "$PROGRAM_DIR/DataFiles"
+head -c 380 /dev/zero >"$DATA_FILE"
+chmod 444 "$DATA_FILE"
+chmod a-w "$PROGRAM_DIR/DataFiles"
+set_dwell "$CALIB" 3
+click_calibration "$CALIB" Command2
+wait_message_box "$CAROMIN_PID" "$PANEL"
+confirm_message_box "$WINDOW" "$CAROMIN_PID"
+wait_window_gone "$CAROMIN_PID" '^设置$'
+expect_alive "$CAROMIN_PID" "after confirming into a read-only data file"
+[[ $(hex "$DATA_FILE" 0 380) =~ ^0{760}$ ]] || fail "the read-only data file changed"
+focus "$PANEL"
+type_shot 1@500,300 3@200,600
+expect_aim 480 314 "a direct shot after the read-only data file"
+chmod u+w "$PROGRAM_DIR/DataFiles"
