@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "panel/form1.h"
 #include "platform/fake/fake_desktop.h"
@@ -114,5 +115,10 @@ class BoundProgramTest : public ::testing::Test, public BoundProgram {
  protected:
   ~BoundProgramTest() override { flushDeletes(); }
 };
+
+/// A program text as Qt shows it.
+inline QString q(std::u16string_view text) {
+  return QString::fromStdU16String(std::u16string(text));
+}
 
 }  // namespace caromin::testing

@@ -21,12 +21,9 @@ namespace {
 
 using testing::BoundProgram;
 using testing::BoundProgramTest;
+using testing::q;
 
 class InputTest : public BoundProgramTest {};
-
-QString q(std::u16string_view text) {
-  return QString::fromStdU16String(std::u16string(text));
-}
 
 TEST(KeyCodeTest, TypedCharacterCtrlLetterEscOrNothing) {
   struct Case {

@@ -22,12 +22,9 @@ namespace {
 
 using testing::BoundProgram;
 using testing::BoundProgramTest;
+using testing::q;
 
 class WindowBindingTest : public BoundProgramTest {};
-
-QString q(std::u16string_view text) {
-  return QString::fromStdU16String(std::u16string(text));
-}
 
 TEST_F(WindowBindingTest, PanelShowsItsCaptionAndLabelTexts) {
   Form1& form = start();
