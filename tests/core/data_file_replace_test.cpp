@@ -61,7 +61,8 @@ Bytes withNewRecord(Bytes before, int slot) {
 }
 
 Bytes withoutLast(Bytes bytes, std::size_t count) {
-  bytes.resize(bytes.size() - count);
+  bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(std::min(count, bytes.size())),
+              bytes.end());
   return bytes;
 }
 
