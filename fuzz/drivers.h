@@ -9,10 +9,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +22,6 @@
 
 #include "panel/form1.h"
 #include "platform/fake/fake_desktop.h"
-#include "platform/fake/temp_directory.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
@@ -96,22 +95,86 @@ inline std::u16string utf16Units(Bytes data) {
   return out;
 }
 
-/// The program directory of every run in this process: made once (removed again at exit) and
-/// given a fresh, empty DataFiles folder before each run.
-inline const std::filesystem::path& programDirectory() {
-  static const TempDirectory directory;
-  return directory.path();
+/// The program directory of every run in this process: made once, removed again with everything
+/// in it at exit. It lies in /dev/shm when the system has that memory-backed folder, else in the
+/// temporary folder. Every save flushes the data file and its folder to the disk, a wait for
+/// the disk each time; in memory the flush returns at once, and the file code runs all the same
+/// on real files.
+class ProgramDirectory {
+ public:
+  ProgramDirectory() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path base = "/dev/shm";
+    if (!fs::is_directory(base, error)) base = fs::temp_directory_path();
+    std::random_device seed;
+    for (;;) {
+      path_ = base / ("caromin-fuzz-" + std::to_string(seed()) + std::to_string(seed()));
+      if (fs::create_directory(path_, error)) break;
+      if (!error) continue;  // the name was taken
+      // /dev/shm may exist without letting us write there; the temporary folder then.
+      if (base == fs::temp_directory_path())
+        throw fs::filesystem_error("cannot make the program directory", path_, error);
+      base = fs::temp_directory_path();
+    }
+    dataFolder_ = path_ / "DataFiles";
+    dataPath_ = dataFolder_ / "Data.dat";
+  }
+  ~ProgramDirectory() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  ProgramDirectory(const ProgramDirectory&) = delete;
+  ProgramDirectory& operator=(const ProgramDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+  const std::filesystem::path& dataPath() const { return dataPath_; }
+
+ private:
+  std::filesystem::path path_, dataFolder_, dataPath_;
+};
+
+inline const ProgramDirectory& programDirectory() {
+  static const ProgramDirectory directory;
+  return directory;
 }
 
+/// A whole file, or as much of it as can be read. Unbuffered: a stream's buffer would be a
+/// fresh 8 KiB for the sanitizer to fill and check on every call, for files of a few hundred
+/// bytes.
 inline std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> out;
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  if (file == nullptr) return out;
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  std::array<std::uint8_t, 4096> chunk;
+  for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;)
+    out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+  std::fclose(file);
+  return out;
 }
 
 inline void writeFile(const std::filesystem::path& path, Bytes bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  if (file == nullptr) return;
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+/// Leaves the DataFiles folder empty and as made anew, the data file removed first. Removing the
+/// folder itself then succeeds exactly when nothing else is in it, which spares listing it;
+/// anything a run left behind (a directory in place of the file, a stray file) is cleared out
+/// the long way.
+inline void emptyDataFolder() {
+  namespace fs = std::filesystem;
+  const ProgramDirectory& directory = programDirectory();
+  std::error_code error;
+  fs::remove(directory.dataPath(), error);
+  if (error || (!fs::remove(directory.dataFolder(), error) && error))
+    fs::remove_all(directory.dataFolder(), error);
+  fs::create_directory(directory.dataFolder(), error);
 }
 
 /// A program on the fake desktop with the screen 1024 x 768 pixels, the pointer at the top
@@ -119,14 +182,12 @@ inline void writeFile(const std::filesystem::path& path, Bytes bytes) {
 class Run final : public WindowObserver {
  public:
   explicit Run(std::optional<Bytes> dataFile = std::nullopt) {
-    std::error_code error;
-    std::filesystem::remove_all(dataFolder(), error);
-    std::filesystem::create_directory(dataFolder(), error);
+    emptyDataFolder();
     if (dataFile) writeFile(dataPath(), *dataFile);
   }
 
-  static std::filesystem::path dataFolder() { return programDirectory() / "DataFiles"; }
-  static std::filesystem::path dataPath() { return dataFolder() / "Data.dat"; }
+  static const std::filesystem::path& dataFolder() { return programDirectory().dataFolder(); }
+  static const std::filesystem::path& dataPath() { return programDirectory().dataPath(); }
 
   Form1& panel() { return program.form1(); }
   /// The calibration window when it is open, else nullptr.
@@ -145,7 +206,7 @@ class Run final : public WindowObserver {
     return calibration();
   }
 
-  FakeDesktop desktop{programDirectory()};
+  FakeDesktop desktop{programDirectory().path()};
   Program program{desktop, *this};
 };
 
@@ -430,10 +491,10 @@ inline void checkPanelState(Run& run, Expectations& e) {
   e.expect(std::all_of(s.KeySequence.begin(), s.KeySequence.end(),
                        [](char16_t c) { return c >= u'0' && c <= u'7'; }),
            "the key sequence holds only shot digits");
+  // file_size fails for anything but an ordinary file, so one call both asks and measures.
   std::error_code error;
-  if (std::filesystem::is_regular_file(Run::dataPath(), error))
-    e.expect(std::filesystem::file_size(Run::dataPath(), error) % kRecordSize == 0,
-             "the data file holds whole records");
+  const std::uintmax_t size = std::filesystem::file_size(Run::dataPath(), error);
+  if (!error) e.expect(size % kRecordSize == 0, "the data file holds whole records");
 }
 
 /// The first byte chooses the screen size and whether a data file exists; then each step is

@@ -44,7 +44,9 @@ TEST_P(FuzzSeeds, RunWithoutFindings) {
   EXPECT_GT(seeds, 0) << "no seeds in " << folder;
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds, ::testing::ValuesIn(kTargets), targetName);
+// No prefix, so that the tests are named FuzzSeeds.RunWithoutFindings/<target> and a filter
+// of FuzzSeeds* picks them.
+INSTANTIATE_TEST_SUITE_P(, FuzzSeeds, ::testing::ValuesIn(kTargets), targetName);
 
 }  // namespace
 }  // namespace caromin::fuzz
