@@ -159,7 +159,8 @@ inline void writeFile(const std::filesystem::path& path, Bytes bytes) {
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
   if (file == nullptr) return;
   std::setvbuf(file, nullptr, _IONBF, 0);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  // An empty input may come without any storage at all, which fwrite must not be given.
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
 }
 
