@@ -204,6 +204,7 @@ void ShotPlanner::Ctrl() {
   shot_.TrackPoint = toScreenPoint(readCursor());
   if (const std::optional<ScreenPoint> aim = shotChain(shot_.KeySequence, shot_, table_)) {
     shot_.AimPoint = *aim;
+    lastGlideCursor_.reset();
     c_.Timer5.setEnabled(true);
   }
 }
@@ -212,8 +213,16 @@ void ShotPlanner::glideTick() {
   const CursorPos cursor = readCursor();
   ScreenPoint& track = shot_.TrackPoint;
   const ScreenPoint aim = shot_.AimPoint;
+  const ScreenPoint before = track;
   track.X = glideAxis(cursor.x, track.X, aim.X);
   track.Y = glideAxis(cursor.y, track.Y, aim.Y);
+  // The pointer follows the glide position unless the screen's edge holds it back. Held at
+  // the edge on the aim point's line while the glide position lies beyond, every tick would
+  // repeat the last one for ever and pin the pointer there: a tick that moves neither the
+  // glide position nor the pointer ends the glide on the aim point instead.
+  const bool stalled = track == before && lastGlideCursor_ == cursor;
+  lastGlideCursor_ = cursor;
+  if (stalled) track = aim;
   if (near(track.Y, aim.Y) || near(track.X, aim.X)) {
     if (near(track.X, aim.X)) track.X = aim.X;
     if (near(track.Y, aim.Y)) track.Y = aim.Y;

@@ -70,6 +70,8 @@ class ShotPlanner {
   /// The pointer at the press of the accepted key that the interpreter has not run for yet:
   /// every ball is recorded where the user pointed when naming it.
   std::optional<ScreenPoint> pendingKey_;
+  /// The pointer as the previous glide tick read it; empty before a glide's first tick.
+  std::optional<CursorPos> lastGlideCursor_;
 };
 
 /// Narrows a pointer position to a 16-bit screen point, saturating.

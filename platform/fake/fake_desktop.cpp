@@ -1,5 +1,7 @@
 #include "platform/fake/fake_desktop.h"
 
+#include <algorithm>
+
 #include "platform/window.h"
 
 namespace caromin {
@@ -8,6 +10,13 @@ FakeDesktop::FakeDesktop(std::filesystem::path programDirectory)
     : directory(std::move(programDirectory)) {}
 
 void FakeDesktop::setCursorPos(int x, int y) {
+  if (pointerStaysOnScreen) {
+    const auto clamp = [](int v, int twips, int perPixel) {
+      return std::clamp(v, 0, std::max(0, twips / perPixel - 1));
+    };
+    x = clamp(x, screen.width, pixelSize.x);
+    y = clamp(y, screen.height, pixelSize.y);
+  }
   pointer = {x, y};
   cursorMoves.push_back(pointer);
   if (onCursorMoved) onCursorMoved(x, y);

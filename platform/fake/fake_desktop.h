@@ -38,6 +38,8 @@ class FakeDesktop final : public Desktop {
   TwipsPerPixel pixelSize;
   bool anotherInstanceRunning = false;
   bool startSucceeds = true;
+  /// Keeps the pointer on the screen, as a real desktop does, when the program moves it.
+  bool pointerStaysOnScreen = false;
   bool openSucceeds = true;
   std::filesystem::path directory;
 

@@ -165,6 +165,36 @@ INSTANTIATE_TEST_SUITE_P(
                   std::pair{2, CursorPos{260, 130}}}),
     [](const ::testing::TestParamInfo<GlideCase>& param) { return param.param.name; });
 
+TEST_F(AimExecution, GlideHeldAtTheScreenEdgeOnTheAimLineEndsThere) {
+  arm();
+  // An aim point above the screen: the glide position leaves the screen while the pointer
+  // stays on its top row.
+  fullHit({220, -300}, {320, -300}, {200, 100});
+  ASSERT_EQ(shot().AimPoint, (ScreenPoint{200, -300}));
+  desktop.pointerStaysOnScreen = true;
+  for (int tick = 0; tick < 5; ++tick) wait(10);
+  ASSERT_EQ(desktop.pointer, (CursorPos{200, 0}));
+  ASSERT_EQ(shot().TrackPoint, (ScreenPoint{200, -50}));
+
+  // Any key puts the aim point on the pointer, now on the top row, 50 pixels from the glide
+  // position: both steps cancel on Y, and nothing would ever move again.
+  key('x');
+  EXPECT_EQ(shot().AimPoint, (ScreenPoint{200, 0}));
+  wait(10);
+  wait(10);
+  EXPECT_FALSE(panel().Timer5.enabled());
+  EXPECT_TRUE(panel().Timer4.enabled());
+  EXPECT_EQ(shot().TrackPoint, (ScreenPoint{200, 0}));
+  EXPECT_EQ(desktop.pointer, (CursorPos{200, 0}));
+
+  // The dwell follows, and then the pointer is the user's again.
+  wait(1000);
+  expectStartState();
+  pointer(500, 500);
+  wait(100);
+  EXPECT_EQ(desktop.pointer, (CursorPos{500, 500}));
+}
+
 TEST_F(AimExecution, ShotWithoutSolutionNeitherAimsNorGlides) {
   arm();
   // Temporary ball A and the target ball recorded at the same point: no direction.
