@@ -659,3 +659,49 @@ expect_aim() {
   wait_pointer "$x" "$y" 3 "held on the aim point of $what during the dwell"
   wait_until 15 "the pointer to be released after the dwell of $what" pointer_stays "$ax" "$ay"
 }
+
+# ---- the program's process ------------------------------------------------------------------
+
+# _stat_field FILE N: the N-th field of a /proc stat line after the command name (which is in
+# parentheses and may hold blanks): 1 the state, 12 user time, 13 system time.
+_stat_field() {
+  local line
+  line=$(cat "$1" 2>/dev/null) || return 1
+  line=${line##*) }
+  local fields=($line)
+  echo "${fields[$2 - 1]}"
+}
+
+# cpu_ticks PID: the CPU time the process has used so far, in clock ticks (user + system).
+cpu_ticks() {
+  local user system
+  user=$(_stat_field "/proc/$1/stat" 12) && system=$(_stat_field "/proc/$1/stat" 13) &&
+    echo $((user + system))
+}
+
+# quiet PID: the process's main thread sleeps, and used at most one clock tick (10 ms) of CPU
+# in the last tenth of a second. Idle, the program takes well under one tick a second for its
+# timers; after a burst of input it is busy until it has dealt with every event queued for it.
+# (On a loaded machine a busy process may get little CPU; it is then runnable, not asleep.)
+quiet() {
+  local before after state
+  before=$(cpu_ticks "$1") || return 1
+  sleep 0.1
+  after=$(cpu_ticks "$1") || return 1
+  state=$(_stat_field "/proc/$1/task/$1/stat" 1) || return 1
+  E2E_SEEN="$((after - before)) ticks in 0.1 s, main thread state $state"
+  ((after - before <= 1)) && [[ $state == S ]]
+}
+
+# wait_quiet PID [SECONDS]: waits until the process has caught up with its input, or has
+# ended (which the caller tells apart with alive).
+wait_quiet() {
+  wait_until "${2:-30}" "process $1 to fall quiet" _quiet_or_ended "$1"
+}
+_quiet_or_ended() { ! alive "$1" || quiet "$1"; }
+
+# rss_kb PID: the process's resident memory (VmRSS) in KiB.
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+
+# sanitized PID: the process runs with AddressSanitizer's runtime.
+sanitized() { grep -q 'libasan' "/proc/$1/maps" 2>/dev/null; }
