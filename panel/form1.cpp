@@ -88,8 +88,10 @@ Form1::Form1(Program& program)
       Label5(*this, "Label5", ControlKind::Label, {100, 890, 4575, 255}, u"按键:",
              text(kStepOrange)),
       Timer1(program.desktop().scheduler(), "Timer1", 1, false),
-      Timer2(program.desktop().scheduler(), "Timer2", 50, true),
-      Timer3(program.desktop().scheduler(), "Timer3", 1, true),
+      // The coordinate line only follows the pointer, and the interpreter's run only waits for
+      // the key handler to return: neither needs to poll where the desktop says when.
+      Timer2(program.desktop().scheduler(), "Timer2", 50, true, TimerWake::PointerMotion),
+      Timer3(program.desktop().scheduler(), "Timer3", 1, true, TimerWake::Deferral),
       Timer4(program.desktop().scheduler(), "Timer4", 10, false),
       Timer5(program.desktop().scheduler(), "Timer5", 10, false),
       Timer6(program.desktop().scheduler(), "Timer6", 10, false),

@@ -2,8 +2,13 @@
 
 namespace caromin {
 
-Timer::Timer(TimerScheduler& scheduler, std::string name, int intervalMs, bool enabled)
-    : scheduler_(scheduler), name_(std::move(name)), interval_(intervalMs), enabled_(enabled) {
+Timer::Timer(TimerScheduler& scheduler, std::string name, int intervalMs, bool enabled,
+             TimerWake wake)
+    : scheduler_(scheduler),
+      name_(std::move(name)),
+      interval_(intervalMs),
+      enabled_(enabled),
+      wake_(wake) {
   if (enabled_) scheduler_.timerChanged(*this);
 }
 
@@ -25,6 +30,10 @@ void Timer::setInterval(int intervalMs) {
 
 void Timer::tick() {
   if (enabled_ && handler_) handler_();
+}
+
+void Timer::wakeFor(TimerWake event) {
+  if (enabled_ && event == wake_ && wake_ != TimerWake::Period) scheduler_.timerWoken(*this);
 }
 
 }  // namespace caromin

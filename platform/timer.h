@@ -8,6 +8,23 @@ namespace caromin {
 
 class Timer;
 
+/// What a timer's handler waits for. A handler that polls for a change outside the program may
+/// declare what that change is, so that a scheduler able to hear it ticks the timer when it
+/// happens instead of every period. A scheduler that cannot hear it (the virtual clock, a
+/// desktop without such events) ticks every period, which leads to the same outcome.
+enum class TimerWake {
+  /// Every period.
+  Period,
+  /// One period after the start; then, once the pointer has moved, at most once a period.
+  PointerMotion,
+  /// One period after the start; then, once user input has reached the timer's window, at
+  /// most once a period.
+  Input,
+  /// The first tick as soon as the handler that started the timer has returned, then every
+  /// period: a one-shot that only defers work past the running handler.
+  Deferral,
+};
+
 /// No timer ticks more often than this: a shorter interval means "as fast as the platform
 /// allows", and keeping that at 10 ms keeps the dwell and the glide at their intended pace.
 constexpr int kMinTimerPeriodMs = 10;
@@ -19,11 +36,15 @@ class TimerScheduler {
   virtual void timerChanged(Timer& timer) = 0;
   /// The timer is about to be destroyed.
   virtual void timerRemoved(Timer& timer) = 0;
+  /// What the running timer waits for has happened (see TimerWake). A scheduler that ticks
+  /// every period anyway has nothing to do.
+  virtual void timerWoken(Timer& /*timer*/) {}
 };
 
 class Timer {
  public:
-  Timer(TimerScheduler& scheduler, std::string name, int intervalMs, bool enabled);
+  Timer(TimerScheduler& scheduler, std::string name, int intervalMs, bool enabled,
+        TimerWake wake = TimerWake::Period);
   ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
@@ -33,6 +54,7 @@ class Timer {
   /// The period the scheduler uses: the interval, but never below kMinTimerPeriodMs.
   int period() const { return interval_ < kMinTimerPeriodMs ? kMinTimerPeriodMs : interval_; }
   bool enabled() const { return enabled_; }
+  TimerWake wake() const { return wake_; }
 
   /// Starting a stopped timer begins a new period; starting a running one changes nothing.
   void setEnabled(bool enabled);
@@ -41,6 +63,8 @@ class Timer {
 
   /// Called by the scheduler when a period has elapsed.
   void tick();
+  /// `event` happened: a running timer that waits for it asks its scheduler for a tick.
+  void wakeFor(TimerWake event);
   void setHandler(std::function<void()> handler) { handler_ = std::move(handler); }
 
  private:
@@ -48,6 +72,7 @@ class Timer {
   std::string name_;
   int interval_;
   bool enabled_;
+  TimerWake wake_;
   std::function<void()> handler_;
 };
 

@@ -46,7 +46,9 @@ Form5::Form5(Program& program)
       Command1(*this, "Command1", ControlKind::Button, {1680, 2640, 1335, 300}, u"保存当前设置"),
       Command2(*this, "Command2", ControlKind::Button, {3120, 2640, 615, 300}, u"确定"),
       Command3(*this, "Command3", ControlKind::Button, {3840, 2640, 615, 300}, u"取消"),
-      Timer2(program.desktop().scheduler(), "Timer2", 1, true),
+      // Only a letter typed into a field gives the poll something to do: the program's own
+      // texts are numbers.
+      Timer2(program.desktop().scheduler(), "Timer2", 1, true, TimerWake::Input),
       file_(program.desktop()) {
   setCaption(u"设置");
   for (Control* field : {&Text1, &Text2, &Text3, &Text4}) field->setMaxLength(4);

@@ -128,6 +128,7 @@ QWidget* createTextField(const Control& control, FormWidget& form, const PixelSc
     Window* window = modelOf(form);
     if (window == nullptr) return;
     window->typeText(name, fromQString(t));
+    form.inputDelivered();
     // The model may have refused or shortened the text: show what it holds.
     if (window == form.window())
       if (const Control* c = window->control(name)) {
@@ -174,7 +175,10 @@ QWidget* createList(const Control& control, FormWidget& form, const PixelScale& 
   list->setFont(toQFont(control.look().font, scale));
   const std::string name = control.name();
   QObject::connect(list, &QComboBox::activated, list, [&form, name](int index) {
-    if (Window* window = modelOf(form)) window->selectItem(name, index);
+    if (Window* window = modelOf(form)) {
+      window->selectItem(name, index);
+      form.inputDelivered();
+    }
   });
   return list;
 }

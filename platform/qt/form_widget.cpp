@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWindow>
+#include <cstring>
 
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/looks.h"
@@ -88,7 +89,15 @@ std::string FormWidget::controlName(const QWidget* widget) const {
 }
 
 bool FormWidget::fire(WindowEvent event, const std::string& controlName) {
-  return window_ != nullptr && window_->fire(event, controlName);
+  const bool handled = window_ != nullptr && window_->fire(event, controlName);
+  inputDelivered();
+  return handled;
+}
+
+void FormWidget::inputDelivered() {
+  // The handler may have closed the window: then it has no timers left.
+  if (window_ == nullptr) return;
+  for (Timer* timer : window_->timers()) timer->wakeFor(TimerWake::Input);
 }
 
 void FormWidget::showControl(Control& control, ControlProperty property) {
@@ -107,7 +116,25 @@ void FormWidget::applyGeometry() {
   if (pos() != rect.topLeft()) move(rect.topLeft());
 }
 
+namespace {
+
+/// Byte for byte the same picture. Cheaper than QImage's comparison, which goes pixel by
+/// pixel for 32-bit pictures without alpha; a difference in the unused byte only costs a
+/// repaint that was not needed.
+bool sameBytes(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format() || a.isNull() != b.isNull()) return false;
+  const auto rowBytes =
+      static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.depth()) / 8;
+  for (int y = 0; y < a.height(); ++y)
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void FormWidget::showStretched(const QImage& image, PixelRect target) {
+  // The magnifier refreshes ten times a second; most refreshes show the very same pixels.
+  if (target == stretchTarget_ && sameBytes(image, stretched_)) return;
   stretched_ = image;
   stretchTarget_ = target;
   update();
@@ -144,7 +171,11 @@ void FormWidget::paintEvent(QPaintEvent*) {
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
   const int code = keyCode(*event);
-  if (code == 0 || window_ == nullptr || !window_->pressKey(code)) QWidget::keyPressEvent(event);
+  if (code == 0 || window_ == nullptr || !window_->pressKey(code)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  inputDelivered();
 }
 
 void FormWidget::mousePressEvent(QMouseEvent*) {

@@ -29,6 +29,8 @@ class FormWidget final : public QWidget {
 
   /// Delivers a user event to the model; false when the model is gone or ignores it.
   bool fire(WindowEvent event, const std::string& controlName);
+  /// User input has reached the model: its timers that wait for input are woken.
+  void inputDelivered();
 
   void showControl(Control& control, ControlProperty property);
   void applyGeometry();

@@ -1,6 +1,7 @@
 #include "platform/qt/looks.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QPalette>
 
 #include "platform/qt/pixel_scale.h"
@@ -79,7 +80,11 @@ QColor toQColor(const Color& color) {
 
 QPixmap picture(const std::string& name, const PixelScale& scale) {
   if (name.empty()) return {};
-  QPixmap pixmap(QStringLiteral(":/pictures/%1.png").arg(QString::fromStdString(name)));
+  // PNG and nothing else: a reader left to guess the format loads every image format plugin
+  // (and the libraries they need) before it tries its own PNG reader.
+  QImageReader reader(QStringLiteral(":/pictures/%1.png").arg(QString::fromStdString(name)), "png");
+  reader.setAutoDetectImageFormat(false);
+  QPixmap pixmap = QPixmap::fromImage(reader.read());
   pixmap.setDevicePixelRatio(scale.ratio());
   return pixmap;
 }

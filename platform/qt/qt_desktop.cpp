@@ -28,23 +28,47 @@ QtDesktop::QtDesktop(WindowBinding& binding, std::filesystem::path programDirect
     : binding_(binding),
       programDirectory_(std::move(programDirectory)),
       x11_(X11Display::fromQt()),
-      topmost_(X11Topmost::fromQt()) {}
+      topmost_(X11Topmost::fromQt()),
+      motion_(X11PointerMotion::fromQt([this] { scheduler_.pointerMoved(); })) {
+  // Where the server reports pointer motion, what follows the pointer waits for it rather
+  // than reading the pointer every period.
+  if (motion_) scheduler_.followPointer([this] { followPointer(); });
+}
 
 QtDesktop::~QtDesktop() = default;
 
+void QtDesktop::followPointer() {
+  // Still moving: look again a period later. Reports of every move in between would only
+  // wake the program for nothing (a mouse sends hundreds a second).
+  if (followed_ && lastRead_ != *followed_) {
+    followed_ = lastRead_;
+    scheduler_.pointerMoved();
+    return;
+  }
+  // At rest: the server reports the next move. A move between the last read and this request
+  // is reported by nobody, so look once more.
+  followed_ = lastRead_;
+  if (motion_->listen() != followed_) scheduler_.pointerMoved();
+}
+
 CursorPos QtDesktop::cursorPos() {
-  if (x11_)
-    if (const auto pos = x11_->pointer()) return *pos;
-  const QPoint p = binding_.scale().toPhysical(QPointF(QCursor::pos()));
-  return {p.x(), p.y()};
+  const std::optional<CursorPos> x11 = x11_ ? x11_->pointer() : std::nullopt;
+  if (x11) {
+    lastRead_ = *x11;
+  } else {
+    const QPoint p = binding_.scale().toPhysical(QPointF(QCursor::pos()));
+    lastRead_ = {p.x(), p.y()};
+  }
+  return lastRead_;
 }
 
 void QtDesktop::setCursorPos(int x, int y) {
-  if (x11_) {
+  if (x11_)
     x11_->warpPointer(x, y);
-    return;
-  }
-  QCursor::setPos(binding_.scale().toLogical(QPoint(x, y)));
+  else
+    QCursor::setPos(binding_.scale().toLogical(QPoint(x, y)));
+  // The server reports no motion for a warp.
+  scheduler_.pointerMoved();
 }
 
 TwipSize QtDesktop::screenSizeTwips() {
@@ -66,7 +90,7 @@ void QtDesktop::shapeElliptic(Window& window, int width, int height) {
   binding_.shapeElliptic(window, width, height);
 }
 
-QImage QtDesktop::grabScreen(PixelRect source) const {
+QImage QtDesktop::grabScreen(PixelRect source) {
   if (x11_) {
     QImage image = x11_->grab(source);
     if (!image.isNull()) return image;

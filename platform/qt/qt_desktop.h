@@ -4,12 +4,14 @@
 /// display too.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/desktop.h"
 #include "platform/qt/qt_timer_scheduler.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/window_binding.h"
 #include "platform/qt/x11_display.h"
+#include "platform/qt/x11_pointer_motion.h"
 #include "platform/qt/x11_topmost.h"
 
 namespace caromin {
@@ -39,15 +41,22 @@ class QtDesktop final : public Desktop {
   bool ended() const { return ended_; }
 
  private:
-  QImage grabScreen(PixelRect source) const;
+  QImage grabScreen(PixelRect source);
+  /// After a tick of a timer that follows the pointer.
+  void followPointer();
 
   WindowBinding& binding_;
   std::filesystem::path programDirectory_;
   std::unique_ptr<X11Display> x11_;
   std::unique_ptr<X11Topmost> topmost_;
   QtTimerScheduler scheduler_;
+  /// After the scheduler, which it wakes.
+  std::unique_ptr<X11PointerMotion> motion_;
   SingleInstance instance_;
   bool ended_ = false;
+  /// The pointer as last read, and as it was after the previous tick that followed it.
+  CursorPos lastRead_;
+  std::optional<CursorPos> followed_;
 };
 
 }  // namespace caromin

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QThread>
 
 #ifdef Q_OS_UNIX
@@ -29,7 +28,11 @@ QString SingleInstance::defaultLockPath() {
   // Each X display is a desktop of its own; a copy on one does not stop a copy on another.
   QString display = qEnvironmentVariable("DISPLAY");
   if (display.isEmpty()) display = QGuiApplication::platformName();
-  display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+  // Without a regular expression: that would load and compile a regex engine at every start.
+  for (QChar& c : display)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+          c == u'_' || c == u'.' || c == u'-'))
+      c = u'_';
   return QDir(QDir::tempPath()).filePath(QStringLiteral("caromin-%1-%2.lock").arg(user, display));
 }
 

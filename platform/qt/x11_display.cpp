@@ -1,5 +1,8 @@
 #include "platform/qt/x11_display.h"
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -10,19 +13,71 @@
 
 namespace caromin {
 
+namespace {
+
+/// Copies `part` into `image` at `at`; the whole image when it covers it, as the usual grab
+/// (wholly on the screen) does.
+void place(const QImage& part, QImage& image, QPoint at) {
+  if (at.isNull() && part.size() == image.size()) {
+    image = part.copy();
+    return;
+  }
+  QPainter painter(&image);
+  painter.drawImage(at, part);
+}
+
+/// A connection of our own to the server `qt` is connected to; nullptr when that cannot be
+/// made or leads elsewhere (Qt was given another display than the environment names).
+xcb_connection_t* connectLike(xcb_connection_t* qt) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c) == 0) {
+    const xcb_screen_t* ours = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_screen_t* theirs = xcb_setup_roots_iterator(xcb_get_setup(qt)).data;
+    if (ours != nullptr && theirs != nullptr && ours->root == theirs->root &&
+        ours->width_in_pixels == theirs->width_in_pixels &&
+        ours->height_in_pixels == theirs->height_in_pixels &&
+        xcb_get_setup(c)->release_number == xcb_get_setup(qt)->release_number)
+      return c;
+  }
+  xcb_disconnect(c);
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<X11Display> X11Display::fromQt() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
-  xcb_connection_t* c = x11->connection();
+  xcb_connection_t* own = connectLike(x11->connection());
+  xcb_connection_t* c = own != nullptr ? own : x11->connection();
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  if (screen == nullptr) return nullptr;
-  return std::unique_ptr<X11Display>(new X11Display(c, screen->root, screen->width_in_pixels,
+  if (screen == nullptr) {
+    if (own != nullptr) xcb_disconnect(own);
+    return nullptr;
+  }
+  return std::unique_ptr<X11Display>(new X11Display(c, own != nullptr, screen->root,
+                                                    screen->width_in_pixels,
                                                     screen->height_in_pixels, screen->root_depth));
 }
 
+X11Display::~X11Display() {
+  releaseShared();
+  if (ownConnection_) xcb_disconnect(connection_);
+}
+
+void X11Display::dropEvents() const {
+  // Nothing was asked of this connection, but the server sends some events to every client
+  // (a keyboard mapping change) and would have them pile up unread.
+  if (!ownConnection_) return;
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) std::free(event);
+}
+
 std::optional<CursorPos> X11Display::pointer() const {
+  dropEvents();
+  xcb_generic_error_t* error = nullptr;
   xcb_query_pointer_reply_t* reply =
-      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), &error);
+  std::free(error);
   if (reply == nullptr) return std::nullopt;
   const CursorPos pos{reply->root_x, reply->root_y};
   std::free(reply);
@@ -38,34 +93,102 @@ QSize X11Display::screenSize() const {
   return {width_, height_};
 }
 
-QImage X11Display::grab(PixelRect rect) const {
+bool X11Display::shareAtLeast(std::size_t bytes) {
+  if (shareUnavailable_) return false;
+  if (shared_.size >= bytes) return true;
+  releaseShared();
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
+  // A server on another machine (or in another IPC namespace) cannot attach our memory.
+  const int id = extension != nullptr && extension->present
+                     ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600)
+                     : -1;
+  void* address = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    if (id >= 0) shmctl(id, IPC_RMID, nullptr);
+    shareUnavailable_ = true;
+    return false;
+  }
+  const std::uint32_t segment = xcb_generate_id(connection_);
+  xcb_generic_error_t* error = xcb_request_check(
+      connection_, xcb_shm_attach_checked(connection_, segment, static_cast<std::uint32_t>(id), 0));
+  // Attached on both sides (or failed): the segment goes away with the last detach, even if
+  // the program is killed.
+  shmctl(id, IPC_RMID, nullptr);
+  if (error != nullptr) {
+    std::free(error);
+    shmdt(address);
+    shareUnavailable_ = true;
+    return false;
+  }
+  shared_ = {segment, address, bytes};
+  return true;
+}
+
+void X11Display::releaseShared() {
+  if (shared_.address == nullptr) return;
+  xcb_shm_detach(connection_, shared_.id);
+  xcb_flush(connection_);
+  shmdt(shared_.address);
+  shared_ = {};
+}
+
+bool X11Display::grabShared(const QRect& rect, QImage& image, QPoint at) {
+  xcb_generic_error_t* error = nullptr;
+  const std::size_t stride = static_cast<std::size_t>(rect.width()) * 4;
+  if (!shareAtLeast(stride * static_cast<std::size_t>(rect.height()))) return false;
+  xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+      connection_,
+      xcb_shm_get_image(
+          connection_, root_, static_cast<std::int16_t>(rect.x()),
+          static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
+          static_cast<std::uint16_t>(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, shared_.id, 0),
+      &error);
+  std::free(error);
+  if (reply == nullptr) return false;
+  const bool whole = reply->size >= stride * static_cast<std::size_t>(rect.height());
+  std::free(reply);
+  if (!whole) return false;
+  place(QImage(static_cast<const uchar*>(shared_.address), rect.width(), rect.height(),
+               static_cast<qsizetype>(stride), QImage::Format_RGB32),
+        image, at);
+  return true;
+}
+
+bool X11Display::grabPlain(const QRect& rect, QImage& image, QPoint at) const {
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(
+      connection_,
+      xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
+                    static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+                    static_cast<std::uint16_t>(rect.width()),
+                    static_cast<std::uint16_t>(rect.height()), ~0u),
+      &error);
+  std::free(error);
+  if (reply == nullptr) return false;
+  const int stride = rect.width() * 4;
+  const bool whole = xcb_get_image_data_length(reply) >= stride * rect.height();
+  if (whole)
+    place(QImage(xcb_get_image_data(reply), rect.width(), rect.height(), stride,
+                 QImage::Format_RGB32),
+          image, at);
+  std::free(reply);
+  return whole;
+}
+
+QImage X11Display::grab(PixelRect rect) {
   if (rect.width <= 0 || rect.height <= 0) return {};
+  dropEvents();
+  // Both reads give the server's pixels as they are: 32 bits a pixel only at these depths.
+  if (depth_ != 24 && depth_ != 32) return {};
   QImage image(rect.width, rect.height, QImage::Format_RGB32);
   image.fill(Qt::black);
   // GetImage fails for any part outside the root window: fetch only what lies on the screen.
   const QRect wanted(rect.x, rect.y, rect.width, rect.height);
   const QRect onScreen = wanted.intersected(QRect(0, 0, width_, height_));
   if (onScreen.isEmpty()) return image;
-  xcb_get_image_reply_t* reply = xcb_get_image_reply(
-      connection_,
-      xcb_get_image(
-          connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<std::int16_t>(onScreen.x()),
-          static_cast<std::int16_t>(onScreen.y()), static_cast<std::uint16_t>(onScreen.width()),
-          static_cast<std::uint16_t>(onScreen.height()), ~0u),
-      nullptr);
-  if (reply == nullptr) return image;
-  const int bytes = xcb_get_image_data_length(reply);
-  const int stride = onScreen.width() * 4;
-  if ((depth_ == 24 || depth_ == 32) && bytes >= stride * onScreen.height()) {
-    const QImage part(xcb_get_image_data(reply), onScreen.width(), onScreen.height(), stride,
-                      QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.drawImage(onScreen.topLeft() - wanted.topLeft(), part);
-  } else {
-    image = QImage();
-  }
-  std::free(reply);
-  return image;
+  const QPoint at = onScreen.topLeft() - wanted.topLeft();
+  if (grabShared(onScreen, image, at) || grabPlain(onScreen, image, at)) return image;
+  return {};
 }
 
 }  // namespace caromin
