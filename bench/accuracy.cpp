@@ -33,29 +33,14 @@ using practice::Vec2;
 
 constexpr double kPi = 3.14159265358979323846;
 
-Vec2 operator+(Vec2 a, Vec2 b) {
-  return {a.x + b.x, a.y + b.y};
-}
-Vec2 operator-(Vec2 a, Vec2 b) {
-  return {a.x - b.x, a.y - b.y};
-}
-Vec2 operator*(Vec2 a, double s) {
-  return {a.x * s, a.y * s};
-}
-double dot(Vec2 a, Vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
-double norm(Vec2 a) {
-  return std::hypot(a.x, a.y);
-}
 Vec2 unit(Vec2 a) {
-  return a * (1 / norm(a));
+  return a * (1 / length(a));
 }
 /// Distance from `p` to the segment from `a` to `b`.
 double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a;
   const double t = std::clamp(dot(p - a, ab) / dot(ab, ab), 0.0, 1.0);
-  return norm(p - (a + ab * t));
+  return length(p - (a + ab * t));
 }
 /// Distance from `p` to the line through `a` towards `b`.
 double distanceToLine(Vec2 p, Vec2 a, Vec2 b) {
@@ -239,12 +224,12 @@ bool playable(const Layout& layout, const Plan& plan, double maxCutDegrees) {
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (!onTable(c[i])) return false;
     for (std::size_t j = i + 1; j < c.size(); ++j)
-      if (norm(c[i] - c[j]) < d + 2) return false;
+      if (length(c[i] - c[j]) < d + 2) return false;
   }
   const double maxCut = std::cos(maxCutDegrees * kPi / 180);
   for (std::size_t k = 0; k < plan.legs.size(); ++k) {
     const Leg& leg = plan.legs[k];
-    if (norm(leg.to - leg.from) < 1e-9) return false;
+    if (length(leg.to - leg.from) < 1e-9) return false;
     if (leg.object >= 0 && !onTable(leg.to)) return false;
     // Balls later in the chain than the mover are still where they were placed.
     for (int other = leg.mover + 1; other < static_cast<int>(c.size()); ++other)

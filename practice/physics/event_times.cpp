@@ -8,10 +8,6 @@ namespace practice::detail {
 
 namespace {
 
-double dot(Vec2 a, Vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
-
 /// Bisection halves a bracket until it cannot shrink any more: about 60 steps for a double;
 /// the bound only matters for input that is not finite.
 constexpr int kMaxBisections = 200;

@@ -16,21 +16,6 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 /// ball stops there (a straight hit leaves the striking ball dead).
 constexpr double kDeadSpeedShare = 1e-9;
 
-Vec2 operator+(Vec2 a, Vec2 b) {
-  return {a.x + b.x, a.y + b.y};
-}
-Vec2 operator-(Vec2 a, Vec2 b) {
-  return {a.x - b.x, a.y - b.y};
-}
-Vec2 operator*(Vec2 a, double s) {
-  return {a.x * s, a.y * s};
-}
-double dot(Vec2 a, Vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
-double length(Vec2 a) {
-  return std::hypot(a.x, a.y);
-}
 bool finite(Vec2 a) {
   return std::isfinite(a.x) && std::isfinite(a.y);
 }

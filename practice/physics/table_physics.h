@@ -10,6 +10,7 @@
 /// Include as "practice/physics/table_physics.h" and link the static library
 /// `practice_physics` (standard library only; its include directory is the source root).
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -21,6 +22,22 @@ struct Vec2 {
   double y = 0;
   friend bool operator==(const Vec2&, const Vec2&) = default;
 };
+
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+  return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, double s) {
+  return {a.x * s, a.y * s};
+}
+inline double dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline double length(Vec2 a) {
+  return std::hypot(a.x, a.y);
+}
 
 /// Cushion numbering, as Caromin's cushion keys count them.
 enum class Cushion { Top = 1, Bottom = 2, Left = 3, Right = 4 };

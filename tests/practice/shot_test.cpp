@@ -28,23 +28,8 @@ const PhysicsParams kParams{};                  // 400 px/s², restitution 0.8, 
 constexpr double kTime = 1e-12;                 // seconds
 constexpr double kPlace = 1e-9;                 // pixels
 
-Vec2 operator+(Vec2 a, Vec2 b) {
-  return {a.x + b.x, a.y + b.y};
-}
-Vec2 operator-(Vec2 a, Vec2 b) {
-  return {a.x - b.x, a.y - b.y};
-}
-Vec2 operator*(Vec2 a, double s) {
-  return {a.x * s, a.y * s};
-}
-double norm(Vec2 a) {
-  return std::hypot(a.x, a.y);
-}
 Vec2 unit(Vec2 a) {
-  return a * (1 / norm(a));
-}
-double dot(Vec2 a, Vec2 b) {
-  return a.x * b.x + a.y * b.y;
+  return a * (1 / length(a));
 }
 
 /// Seconds to roll `distance` from `speed` under deceleration `a`, and the speed left.
@@ -195,7 +180,7 @@ TEST(ShotTest, BanksKeepTheTangentAndScaleTheNormalByTheRestitution) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].cushion, c.cushion);
     expectNear(hits[0].position, bank, kPlace);
-    const double run = norm(bank - c.cue);
+    const double run = length(bank - c.cue);
     EXPECT_NEAR(hits[0].time, rollTime(run, kParams.strikeSpeed), kTime);
 
     const double v = speedAfter(run, kParams.strikeSpeed);
@@ -394,7 +379,7 @@ TEST(ShotTest, RandomRacksKeepTheInvariants) {
     while (balls.size() < 10) {
       const Vec2 p{x(random), y(random)};
       if (std::all_of(balls.begin(), balls.end(),
-                      [&](const Ball& b) { return norm(b.position - p) > D; }))
+                      [&](const Ball& b) { return length(b.position - p) > D; }))
         balls.push_back({static_cast<int>(balls.size()), p});
     }
     const Shot shot = strike(kTable, hard, balls, balls[1 + rack % 9].position);
@@ -422,7 +407,7 @@ TEST(ShotTest, RandomRacksKeepTheInvariants) {
         ASSERT_TRUE(inside(now[i].position, 1e-9)) << "ball " << i << " t " << t;
         for (std::size_t j = i + 1; j < now.size(); ++j)
           if (now[j].onTable) {
-            ASSERT_GT(norm(now[i].position - now[j].position), D - 1e-6);
+            ASSERT_GT(length(now[i].position - now[j].position), D - 1e-6);
           }
       }
     }
