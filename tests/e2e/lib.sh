@@ -90,6 +90,7 @@ e2e_cleanup() {
   if [[ $status == 0 && "${E2E_KEEP_PROGRAM:-0}" != 1 && -n "${PROGRAM_DIR:-}" ]]; then
     rm -f "$PROGRAM_DIR/caromin"
   fi
+  if [[ -n "${E2E_NOBODY_ROOT:-}" ]]; then rm -rf "$E2E_NOBODY_ROOT"; fi
   [[ $status == 0 ]] && echo "PASS [$E2E_NAME]"
   exit "$status"
 }
@@ -219,16 +220,35 @@ settle() { sleep "${1:-0.25}"; }
 # start_caromin [VAR=VALUE...]: starts the private copy from its directory with the extra
 # environment given; sets CAROMIN_PID. With E2E_AS_NOBODY=1 (and when running as root) the
 # program runs as the unprivileged user 65534, so that file permissions mean something.
+# reachable_by_nobody: the unprivileged user must reach the program's copy by its full path
+# (the program finds its data file that way). Below a private folder, such as a fresh clone in
+# a `mktemp -d` folder, it cannot: the copy then moves to a folder of its own under /tmp, and
+# PROGRAM_DIR and DATA_FILE follow it.
+reachable_by_nobody() {
+  if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$PROGRAM_DIR/caromin"; then
+    return
+  fi
+  E2E_NOBODY_ROOT=$(mktemp -d /tmp/caromin-e2e-nobody.XXXXXX)
+  chmod 755 "$E2E_NOBODY_ROOT"
+  mkdir -m 1777 "$E2E_NOBODY_ROOT/tmp"
+  cp -a "$PROGRAM_DIR" "$E2E_NOBODY_ROOT/program"
+  PROGRAM_DIR=$E2E_NOBODY_ROOT/program
+  DATA_FILE=$PROGRAM_DIR/DataFiles/Data.dat
+}
+
 start_caromin() {
   local log="$WORK/caromin.$((++E2E_RUNS)).log"
   local -a become=()
   local -a extra=()
   if [[ "${E2E_AS_NOBODY:-0}" == 1 && $(id -u) == 0 ]]; then
     become=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    mkdir -p "$WORK/runtime-nobody"
-    chown 65534:65534 "$WORK/runtime-nobody"
-    chmod 700 "$WORK/runtime-nobody"
-    extra=(XDG_RUNTIME_DIR="$WORK/runtime-nobody")
+    reachable_by_nobody
+    local root=${E2E_NOBODY_ROOT:-$WORK}
+    mkdir -p "$root/runtime-nobody"
+    chown 65534:65534 "$root/runtime-nobody"
+    chmod 700 "$root/runtime-nobody"
+    extra=(XDG_RUNTIME_DIR="$root/runtime-nobody")
+    [[ -z "${E2E_NOBODY_ROOT:-}" ]] || extra+=(TMPDIR="$E2E_NOBODY_ROOT/tmp")
   fi
   (cd "$PROGRAM_DIR" && exec env "${extra[@]}" "$@" "${become[@]}" ./caromin) >"$log" 2>&1 &
   CAROMIN_PID=$!
