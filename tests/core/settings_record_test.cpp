@@ -106,10 +106,12 @@ TEST(SettingsRecordTitle, CharactersTheCodePageLacksAreNamedOnce) {
       {u"Table A?", u""},  // a question mark typed is kept
       {u"€ 5", u""},       // in the table as 0x80
       {u"Pool™", u"™"},
-      {u"😀球😀桌", u"😀"},                    // a pair, once however often
-      {u"طاولة", u"طاولة"},                 // Arabic, letter by letter
-      {u"당구대", u"당구대"},               // Korean
-      {u"a\xD800" u"b\xDC00", u"\uFFFD"},       // unpaired halves shown as one sign
+      {u"😀球😀桌", u"😀"},       // a pair, once however often
+      {u"طاولة", u"طاولة"},    // Arabic, letter by letter
+      {u"당구대", u"당구대"},  // Korean
+      {u"a\xD800"
+       u"b\xDC00",
+       u"\uFFFD"},                          // unpaired halves shown as one sign
       {u"abcdefghijklmnopqrstuvwx™", u""},  // past the 24 units that are kept
   };
   for (const Case& c : cases) {
