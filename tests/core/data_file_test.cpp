@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -388,25 +389,36 @@ TEST_F(DataFileTest, HugeFileNeverComesIntoMemory) {
   // limit ends with it.
   writeFile(encoded(sampleRecord(1)));
   fs::resize_file(file(), std::uintmax_t{64} << 30);
+  // The child's outcome: what it ran into, never further tests of its own.
+  enum Outcome { kFine, kNoLimit, kNotRefused, kNotRead, kOutOfMemory, kThrew };
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const rlimit limit{std::uint64_t{4} << 30, std::uint64_t{4} << 30};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
-    const auto written = dataFile_.writeRecord(sampleRecord(4));
-    if (!written || written->message.find(u"数据文件大于16MB") == std::u16string::npos) {
-      std::_Exit(3);
+    try {
+      const rlimit limit{std::uint64_t{4} << 30, std::uint64_t{4} << 30};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(kNoLimit);
+      const auto written = dataFile_.writeRecord(sampleRecord(4));
+      if (!written || written->message.find(u"数据文件大于16MB") == std::u16string::npos) {
+        std::_Exit(kNotRefused);
+      }
+      // Reading takes only the slots it needs (the length is no whole number of records).
+      const bool readable = std::holds_alternative<SettingsRecord>(dataFile_.readRecord(10)) &&
+                            dataFile_.readTitles().listed;
+      std::_Exit(readable ? kFine : kNotRead);
+    } catch (const std::bad_alloc&) {
+      std::_Exit(kOutOfMemory);
+    } catch (...) {
+      std::_Exit(kThrew);
     }
-    // Reading takes only the slots it needs (the length is no whole number of records).
-    const bool readable = std::holds_alternative<SettingsRecord>(dataFile_.readRecord(10)) &&
-                          dataFile_.readTitles().listed;
-    std::_Exit(readable ? 0 : 4);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
-                              : "exit status " + std::to_string(WEXITSTATUS(status)));
+  const char* const outcomes[] = {"fine",     "no limit",      "write not refused",
+                                  "not read", "out of memory", "exception"};
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kFine)
+      << (WIFSIGNALED(status)             ? "ended by signal " + std::to_string(WTERMSIG(status))
+          : WEXITSTATUS(status) <= kThrew ? std::string(outcomes[WEXITSTATUS(status)])
+                                          : "exit status " + std::to_string(WEXITSTATUS(status)));
   EXPECT_EQ(fs::file_size(file()), std::uintmax_t{64} << 30);
   EXPECT_EQ(trimmed(read(1)), sampleRecord(1));
 #endif

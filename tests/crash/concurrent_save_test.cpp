@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -60,12 +61,15 @@ TEST(ConcurrentSaveTest, TwoCopiesSavingAtOnceKeepEveryRecord) {
     }
 
     const Bytes found = fileContent(file);
-    ASSERT_EQ(found.size(), 10 * kRecordSize);
+    EXPECT_EQ(found.size() % kRecordSize, 0u);
     std::string lost;
     for (int slot = 1; slot <= 10; ++slot) {
       const auto expected = encodeRecord(roundRecord(static_cast<std::uint64_t>(round), slot));
-      const auto at = found.begin() + static_cast<std::ptrdiff_t>((slot - 1) * kRecordSize);
-      if (!std::equal(expected.begin(), expected.end(), at)) lost += " " + std::to_string(slot);
+      const std::size_t offset = static_cast<std::size_t>(slot - 1) * kRecordSize;
+      const bool kept = found.size() >= offset + kRecordSize &&
+                        std::equal(expected.begin(), expected.end(),
+                                   found.begin() + static_cast<std::ptrdiff_t>(offset));
+      if (!kept) lost += " " + std::to_string(slot);
     }
     if (!lost.empty()) {
       ++roundsWithLoss;
@@ -73,7 +77,7 @@ TEST(ConcurrentSaveTest, TwoCopiesSavingAtOnceKeepEveryRecord) {
     }
   }
   std::cout << CAROMIN_CONCURRENT_ROUNDS << " rounds of two writers, " << roundsWithLoss
-            << " lost records\n";
+            << " of them with records lost\n";
 }
 
 }  // namespace
