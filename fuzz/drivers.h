@@ -569,7 +569,8 @@ inline Finding runCalibrationFields(Bytes input) {
                  "the save dialog stores exactly a slot 1..9, a title the code page holds and "
                  "five 16-bit numbers, in a place that takes them");
         if (storable && refusal) {
-          e.expect(run.desktop.messages.back() == *refusal, "a save that cannot be stored says why");
+          e.expect(run.desktop.messages.back() == *refusal,
+                   "a save that cannot be stored says why");
           e.expect(placeState() == placeBefore, "a refused save leaves the data file's place");
         }
         if (saved) {
@@ -616,8 +617,9 @@ inline Finding runCalibrationFields(Bytes input) {
 constexpr int kLongestStepMs = 5000;
 constexpr std::int64_t kLongestRunMs = 60'000;
 
-/// The shot state the key interpreter can reach, and a data file of whole records.
-inline void checkPanelState(Run& run, Expectations& e) {
+/// The shot state the key interpreter can reach, and, after a step that may have written it,
+/// a data file of whole records.
+inline void checkPanelState(Run& run, Expectations& e, bool fileMayHaveChanged) {
   static constexpr std::array<i16, 8> kCodes = {-1, 1, 49, 50, 51, 52, 54, 55};
   const ShotState& s = run.program.globals().shot;
   e.expect(std::find(kCodes.begin(), kCodes.end(), s.MaxKeyCode) != kCodes.end(),
@@ -625,6 +627,8 @@ inline void checkPanelState(Run& run, Expectations& e) {
   e.expect(std::all_of(s.KeySequence.begin(), s.KeySequence.end(),
                        [](char16_t c) { return c >= u'0' && c <= u'7'; }),
            "the key sequence holds only shot digits");
+  // Keys, the pointer and time never write the file; looking at it costs a system call.
+  if (!fileMayHaveChanged) return;
   // file_size fails for anything but an ordinary file, so one call both asks and measures.
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(Run::dataPath(), error);
@@ -651,7 +655,8 @@ inline Finding runPanelKeys(Bytes input) {
   std::int64_t elapsed = 0;
 
   while (!in.done() && !run.program.ended()) {
-    switch (in.pick(12)) {
+    const int step = in.pick(12);
+    switch (step) {
       case 0:
       case 1:
         run.panel().pressKey(in.byte());
@@ -726,7 +731,7 @@ inline Finding runPanelKeys(Bytes input) {
         }
       }
     }
-    checkPanelState(run, e);
+    checkPanelState(run, e, /*fileMayHaveChanged=*/step >= 6);
     if (e.first()) break;
   }
   return e.first();
