@@ -229,8 +229,13 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   auto lock = FileLock::acquire(lockFile, lockWait_);
   if (const FileFailure* why = std::get_if<FileFailure>(&lock)) {
     if (*why == FileFailure::TimedOut) return failure(kBusy, file);
-    std::error_code ignored;
-    return cannotCreate(fs::exists(target, ignored));
+    // A file the user made read-only is told as such first, whatever its folder allows.
+    const auto opened = OpenedFile::open(target, OpenedFile::Access::ReadWrite);
+    if (const FileFailure* openFailure = std::get_if<FileFailure>(&opened)) {
+      if (*openFailure != FileFailure::Missing) return failure(kCannotOpenForWriting, file);
+      return cannotCreate(false);
+    }
+    return cannotCreate(true);
   }
   // Every writer holds the lock while its temporary file exists: one found now is a leftover
   // of a writer that was killed.

@@ -330,6 +330,23 @@ TEST_F(DataFileReplaceTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheFile) {
   EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(10), 3));
 }
 
+TEST_F(DataFileReplaceTest, ReadOnlyFileInAReadOnlyFolderIsToldAsReadOnly) {
+  // Neither the lock file nor the new content can be made; what the user chose, a file kept
+  // from writing, is what the message names.
+  ASSERT_TRUE(writeFileBytes(file(), slots(10)));
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool bypassed = permissionsBypassed(folder());
+  if (bypassed) {
+    fs::permissions(folder(), fs::perms::owner_all);
+    GTEST_SKIP() << "permission bits are not enforced";
+  }
+  expectMessage(dataFile_.writeRecord(newRecord(3)), u"无法打开数据文件以写入", file());
+  fs::permissions(folder(), fs::perms::owner_all);
+  EXPECT_EQ(readFileBytes(file()), slots(10));
+  EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+}
+
 TEST_F(DataFileReplaceTest, WriteWaitsWhileAnotherCopySavesAndKeepsItsRecord) {
   // Another copy of the program holds the lock: our write must not read the file before that
   // copy has put its own record in place, or it would write the file back without it.
