@@ -50,6 +50,10 @@ bad_layout outside "line 2: ball 4 lies outside the cushions" '0 100 100\n4 935 
 bad_layout overlap "line 2: ball 1 lies on ball 0" '0 100 100\n1 120 100\n'
 refused "a missing layout" "cannot be opened" --layout "$WORK/no-such.layout"
 refused "a directory as layout" "is a directory" --layout "$WORK"
+# Opening a FIFO waits for a writer that never comes; a device may never end.
+mkfifo "$WORK/fifo.layout"
+refused "a FIFO as layout" "is not a regular file" --layout "$WORK/fifo.layout"
+refused "a device as layout" "is not a regular file" --layout /dev/zero
 refused "a diameter out of range" "--ball-diameter wants a whole number of pixels from 12 to 30" \
   --ball-diameter 31
 refused "a bad geometry" "--geometry wants WxH+X+Y" --geometry 1024x635
