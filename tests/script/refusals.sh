@@ -50,22 +50,27 @@ refused "a missing temporary folder" "temporary folder" \
   'TMPDIR=/nonexistent/caromin "$DRIVER" "$VALID"'
 refused "a file as the temporary folder" "temporary folder" \
   "TMPDIR=$WORK/a-file \"\$DRIVER\" \"\$VALID\""
-mkdir -m 555 "$WORK/read-only"
 if [[ $(id -u) != 0 ]]; then
+  mkdir -m 555 "$WORK/read-only"
   refused "a read-only temporary folder" "temporary folder" \
     "TMPDIR=$WORK/read-only \"\$DRIVER\" \"\$VALID\""
 elif command -v setpriv >/dev/null; then
-  # Root writes anywhere: the unprivileged user tries, with a copy of the driver it can reach.
-  chmod 755 "$WORK"
-  cp "$DRIVER" "$WORK/driver"
-  cp "$VALID" "$WORK/valid-copy.script"
-  chmod 644 "$WORK/valid-copy.script"
+  # Root writes anywhere: the unprivileged user tries, with a copy of the driver in a folder it
+  # can reach (WORK may lie below a private folder).
+  OPEN=$(mktemp -d /tmp/caromin-refusals.XXXXXX)
+  trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK" "$OPEN"' EXIT
+  chmod 755 "$OPEN"
+  cp "$DRIVER" "$OPEN/driver"
+  mkdir -m 555 "$OPEN/read-only"
+  printf 'wait 10\n' >"$OPEN/valid.script"
+  printf 'wait 10\n' >"$OPEN/unreadable.script"
+  chmod 644 "$OPEN/valid.script"
+  chmod 600 "$OPEN/unreadable.script"
+  as_nobody="setpriv --reuid=65534 --regid=65534 --clear-groups"
   refused "a read-only temporary folder" "temporary folder" \
-    "TMPDIR=$WORK/read-only setpriv --reuid=65534 --regid=65534 --clear-groups $WORK/driver $WORK/valid-copy.script"
-  printf 'wait 10\n' >"$WORK/unreadable.script"
-  chmod 600 "$WORK/unreadable.script"
+    "TMPDIR=$OPEN/read-only $as_nobody $OPEN/driver $OPEN/valid.script"
   refused "an unreadable script" "cannot read" \
-    "TMPDIR=/tmp setpriv --reuid=65534 --regid=65534 --clear-groups $WORK/driver $WORK/unreadable.script"
+    "TMPDIR=/tmp $as_nobody $OPEN/driver $OPEN/unreadable.script"
 fi
 
 # ---- what is no script ----
