@@ -87,7 +87,7 @@ for i in 1 2 3 4 5 6 7 8; do
   sleep 0.03
 done
 wait_geometry "$PANEL" $((OX - 355)) $((OY - 290)) 310 76 "the panel dragged to the middle"
-timeout 5 xdotool mouseup 1
+release 1
 move 100 100
 settle 0.3
 open_calibration "$CAROMIN_PID" "$PANEL"
@@ -101,7 +101,7 @@ for i in 1 2 3 4 5 6 7 8; do
 done
 wait_geometry "$CALIB" 10 10 "$(geometry "$CALIB" | cut -d' ' -f3)" \
   "$(geometry "$CALIB" | cut -d' ' -f4)" "the calibration window dragged aside"
-timeout 5 xdotool mouseup 1
+release 1
 move 100 700
 settle 0.5
 BEFORE_BOX=$(screenshot before-box)

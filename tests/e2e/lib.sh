@@ -408,6 +408,14 @@ pointer() {
 
 move() { timeout 5 xdotool mousemove -- "$1" "$2"; }
 
+# release [BUTTON]: lets go of a mouse button, and waits until the program has handled it. A
+# dragged window follows the pointer on a timer, which reads where the pointer is now: moved
+# on before the release has been handled, the window would follow that move.
+release() {
+  timeout 5 xdotool mouseup "${1:-1}"
+  handled
+}
+
 # click X Y [BUTTON]: one click. Two clicks at one spot in quick succession would make a
 # double-click, which is not two clicks: a second click there waits out the double-click time.
 E2E_LAST_CLICK="0 -1 -1"
@@ -649,8 +657,7 @@ drag_window_to() {
     sleep 0.03
   done
   wait_geometry "$wid" "$x" "$y" "$w" "$h" "window $wid following the pointer back to ($x,$y)"
-  timeout 5 xdotool mouseup 1
-  settle 0.1
+  release 1
   expect_geometry "$wid" "$x" "$y" "$w" "$h" "window $wid after it was dragged back"
 }
 
