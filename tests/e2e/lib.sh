@@ -719,15 +719,16 @@ confirm_calibration() {
 # ---- shots ---------------------------------------------------------------------------------
 
 # type_shot KEY@X,Y...: on the main panel (which must have the focus), each digit typed with the
-# pointer resting at its point until the program has handled it.
+# pointer resting at its point until the program has handled it. The last one is not waited
+# for: it may start a glide and a dwell, which the caller watches as they happen.
 type_shot() {
-  local step key xy
-  for step in "$@"; do
-    key=${step%%@*}
-    xy=${step#*@}
+  local steps=("$@") i key xy
+  for i in "${!steps[@]}"; do
+    key=${steps[i]%%@*}
+    xy=${steps[i]#*@}
     move "${xy%,*}" "${xy#*,}"
     keys "$key"
-    handled
+    if ((i + 1 < ${#steps[@]})); then handled; else settle 0.2; fi
   done
 }
 
