@@ -81,7 +81,7 @@ settle 0.3
 # The panel, dragged by its title to the middle of the screen, where message boxes open.
 origin "$PANEL"
 move $((OX + 50)) $((OY + 12))
-timeout 5 xdotool mousedown 1
+press 1
 for i in 1 2 3 4 5 6 7 8; do
   move $((OX + 50 - 355 * i / 8)) $((OY + 12 - 290 * i / 8))
   sleep 0.03
@@ -94,7 +94,7 @@ open_calibration "$CAROMIN_PID" "$PANEL"
 # Dragged by its title to the top left corner, so that only the message box can cover the panel.
 read -r cx cy _ _ < <(geometry "$CALIB")
 move $((cx + 60)) $((cy + 12))
-timeout 5 xdotool mousedown 1
+press 1
 for i in 1 2 3 4 5 6 7 8; do
   move $((cx + 60 - (cx - 10) * i / 8)) $((cy + 12 - (cy - 10) * i / 8))
   sleep 0.03

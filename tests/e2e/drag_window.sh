@@ -18,7 +18,7 @@ drag_by() {
   local x0 y0 w h
   read -r x0 y0 w h < <(geometry "$wid")
   move "$x" "$y"
-  timeout 5 xdotool mousedown "$button"
+  press "$button"
   local i steps=8
   for ((i = 1; i <= steps; i++)); do
     move $((x + dx * i / steps)) $((y + dy * i / steps))
@@ -92,7 +92,7 @@ for name in help about magnifier settings quit; do
   b=(${PANEL_BUTTON[$name]})
   twip_centre "${b[0]}" 0 "${b[1]}" 390
   move $((x0 + CX)) $((y0 + CY))
-  timeout 5 xdotool mousedown 1
+  press 1
   for i in 1 2 3 4; do
     move $((x0 + CX - 30 * i)) $((y0 + CY - 25 * i))
     sleep 0.03

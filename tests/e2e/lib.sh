@@ -408,6 +408,14 @@ pointer() {
 
 move() { timeout 5 xdotool mousemove -- "$1" "$2"; }
 
+# press [BUTTON]: presses a mouse button where the pointer is, and waits until the program has
+# handled it: a drag takes the pointer's offset from the window when the press is handled, so
+# the pointer must not move on before.
+press() {
+  timeout 5 xdotool mousedown "${1:-1}"
+  handled
+}
+
 # release [BUTTON]: lets go of a mouse button, and waits until the program has handled it. A
 # dragged window follows the pointer on a timer, which reads where the pointer is now: moved
 # on before the release has been handled, the window would follow that move.
@@ -651,7 +659,7 @@ drag_window_to() {
   local dx=$((x - OX)) dy=$((y - OY)) i steps=8
   echo "[$E2E_NAME] window $wid dragged back from ($OX,$OY) to ($x,$y)"
   move "$px" "$py"
-  timeout 5 xdotool mousedown 1
+  press 1
   for ((i = 1; i <= steps; i++)); do
     move $((px + dx * i / steps)) $((py + dy * i / steps))
     sleep 0.03
