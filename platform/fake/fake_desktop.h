@@ -42,6 +42,9 @@ class FakeDesktop final : public Desktop {
   bool pointerStaysOnScreen = false;
   bool openSucceeds = true;
   std::filesystem::path directory;
+  /// Whether the lists below record what the program did. A listener on the callbacks alone
+  /// (the scripted driver, over hours of virtual time) turns this off so that nothing grows.
+  bool keepsRecords = true;
 
   // What the program did.
   std::vector<CursorPos> cursorMoves;

@@ -18,14 +18,14 @@ drag_by() {
   local x0 y0 w h
   read -r x0 y0 w h < <(geometry "$wid")
   move "$x" "$y"
-  timeout 5 xdotool mousedown "$button"
+  press "$button"
   local i steps=8
   for ((i = 1; i <= steps; i++)); do
     move $((x + dx * i / steps)) $((y + dy * i / steps))
     sleep 0.03
   done
   wait_geometry "$wid" $((x0 + dx)) $((y0 + dy)) "$w" "$h" "window $wid following the pointer"
-  timeout 5 xdotool mouseup "$button"
+  release "$button"
   # Released: moving the pointer on leaves the window where it is.
   move $((x + dx + 40)) $((y + dy + 25))
   settle 0.3
@@ -92,14 +92,14 @@ for name in help about magnifier settings quit; do
   b=(${PANEL_BUTTON[$name]})
   twip_centre "${b[0]}" 0 "${b[1]}" 390
   move $((x0 + CX)) $((y0 + CY))
-  timeout 5 xdotool mousedown 1
+  press 1
   for i in 1 2 3 4; do
     move $((x0 + CX - 30 * i)) $((y0 + CY - 25 * i))
     sleep 0.03
   done
   settle 0.2
   expect_geometry "$PANEL" "$x0" "$y0" 310 76 "panel while pressing its $name button"
-  timeout 5 xdotool mouseup 1
+  release 1
   settle 0.2
   expect_geometry "$PANEL" "$x0" "$y0" 310 76 "panel after pressing its $name button"
 done

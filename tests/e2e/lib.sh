@@ -408,6 +408,22 @@ pointer() {
 
 move() { timeout 5 xdotool mousemove -- "$1" "$2"; }
 
+# press [BUTTON]: presses a mouse button where the pointer is, and waits until the program has
+# handled it: a drag takes the pointer's offset from the window when the press is handled, so
+# the pointer must not move on before.
+press() {
+  timeout 5 xdotool mousedown "${1:-1}"
+  handled
+}
+
+# release [BUTTON]: lets go of a mouse button, and waits until the program has handled it. A
+# dragged window follows the pointer on a timer, which reads where the pointer is now: moved
+# on before the release has been handled, the window would follow that move.
+release() {
+  timeout 5 xdotool mouseup "${1:-1}"
+  handled
+}
+
 # click X Y [BUTTON]: one click. Two clicks at one spot in quick succession would make a
 # double-click, which is not two clicks: a second click there waits out the double-click time.
 E2E_LAST_CLICK="0 -1 -1"
@@ -643,14 +659,13 @@ drag_window_to() {
   local dx=$((x - OX)) dy=$((y - OY)) i steps=8
   echo "[$E2E_NAME] window $wid dragged back from ($OX,$OY) to ($x,$y)"
   move "$px" "$py"
-  timeout 5 xdotool mousedown 1
+  press 1
   for ((i = 1; i <= steps; i++)); do
     move $((px + dx * i / steps)) $((py + dy * i / steps))
     sleep 0.03
   done
   wait_geometry "$wid" "$x" "$y" "$w" "$h" "window $wid following the pointer back to ($x,$y)"
-  timeout 5 xdotool mouseup 1
-  settle 0.1
+  release 1
   expect_geometry "$wid" "$x" "$y" "$w" "$h" "window $wid after it was dragged back"
 }
 
@@ -712,15 +727,16 @@ confirm_calibration() {
 # ---- shots ---------------------------------------------------------------------------------
 
 # type_shot KEY@X,Y...: on the main panel (which must have the focus), each digit typed with the
-# pointer resting at its point until the program has handled it.
+# pointer resting at its point until the program has handled it. The last one is not waited
+# for: it may start a glide and a dwell, which the caller watches as they happen.
 type_shot() {
-  local step key xy
-  for step in "$@"; do
-    key=${step%%@*}
-    xy=${step#*@}
+  local steps=("$@") i key xy
+  for i in "${!steps[@]}"; do
+    key=${steps[i]%%@*}
+    xy=${steps[i]#*@}
     move "${xy%,*}" "${xy#*,}"
     keys "$key"
-    handled
+    if ((i + 1 < ${#steps[@]})); then handled; else settle 0.2; fi
   done
 }
 
