@@ -5,6 +5,8 @@
 /// nothing. Crashes, memory errors and undefined behaviour are left to the sanitizers.
 ///
 /// Header only, so that the core tests need nothing but this include to use them.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -178,14 +180,62 @@ inline void emptyDataFolder() {
   fs::create_directory(directory.dataFolder(), error);
 }
 
+/// What a run finds at the data file's place besides an ordinary file or nothing: things a user
+/// or another program may have left there.
+enum class Place {
+  Usual,       // the data file as given, or none
+  Pipe,        // a named pipe: opening it to read would wait for a writer for ever
+  Folder,      // a folder named Data.dat
+  DeviceLink,  // Data.dat a link to /dev/null
+  Huge,        // the data file, followed by holes to one record past the longest accepted
+  Leftovers,   // beside the data file, a temporary file a killed save left and one not ours
+};
+constexpr int kPlaceCount = 6;
+
+/// The temporary files of the Leftovers place: one of the program's own naming, one that only
+/// looks like it.
+inline std::filesystem::path leftoverOfOurs() {
+  return programDirectory().dataFolder() / "Data.dat.0123456789abcdef.tmp";
+}
+inline std::filesystem::path leftoverOfOthers() {
+  return programDirectory().dataFolder() / "Data.dat.0123456789ABCDEF.tmp";
+}
+
 /// A program on the fake desktop with the screen 1024 x 768 pixels, the pointer at the top
-/// left, an empty DataFiles folder and, when given, these bytes as the data file.
+/// left, an empty DataFiles folder and, when given, these bytes as the data file; `place`
+/// puts something else there or beside it.
 class Run final : public WindowObserver {
  public:
-  explicit Run(std::optional<Bytes> dataFile = std::nullopt) {
+  explicit Run(std::optional<Bytes> dataFile = std::nullopt, Place place = Place::Usual)
+      : place_(place) {
+    namespace fs = std::filesystem;
     emptyDataFolder();
+    std::error_code error;
+    switch (place) {
+      case Place::Pipe:
+        ::mkfifo(dataPath().c_str(), 0666);
+        return;
+      case Place::Folder:
+        fs::create_directory(dataPath(), error);
+        return;
+      case Place::DeviceLink:
+        fs::create_symlink("/dev/null", dataPath(), error);
+        return;
+      case Place::Huge:
+        writeFile(dataPath(), dataFile.value_or(Bytes{}));
+        fs::resize_file(dataPath(), kLargestDataFile + kRecordSize, error);
+        return;
+      case Place::Leftovers:
+        writeFile(leftoverOfOurs(), {});
+        writeFile(leftoverOfOthers(), {});
+        break;
+      case Place::Usual:
+        break;
+    }
     if (dataFile) writeFile(dataPath(), *dataFile);
   }
+
+  Place place() const { return place_; }
 
   static const std::filesystem::path& dataFolder() { return programDirectory().dataFolder(); }
   static const std::filesystem::path& dataPath() { return programDirectory().dataPath(); }
@@ -209,7 +259,53 @@ class Run final : public WindowObserver {
 
   FakeDesktop desktop{programDirectory().path()};
   Program program{desktop, *this};
+
+ private:
+  Place place_;
 };
+
+/// The message that refuses what stands at the data file's place, if anything must be
+/// refused now: not an ordinary file, or far too long. Written out here, not taken from the
+/// program.
+inline std::optional<std::u16string> refusalExpected() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(Run::dataPath(), error);
+  const std::u16string where = utf8ToUtf16(Run::dataPath().string());
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return u"错误!数据文件不是普通文件,无法使用!\n\r" + where;
+  if (fs::is_regular_file(status) && fs::file_size(Run::dataPath(), error) > 16 * 1024 * 1024)
+    return u"错误!数据文件大于16MB,可能已损坏!\n\r" + where;
+  return std::nullopt;
+}
+
+/// What stands at the data file's place, in as much as a refused write must leave it as it was.
+struct PlaceState {
+  std::filesystem::file_type type = std::filesystem::file_type::none;
+  bool link = false;
+  std::uintmax_t size = 0;
+  friend bool operator==(const PlaceState&, const PlaceState&) = default;
+};
+inline PlaceState placeState() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  PlaceState state;
+  state.type = fs::status(Run::dataPath(), error).type();
+  state.link = fs::is_symlink(fs::symlink_status(Run::dataPath(), error));
+  if (state.type == fs::file_type::regular) state.size = fs::file_size(Run::dataPath(), error);
+  return state;
+}
+
+/// After a write that went through: a temporary file a killed save left is gone, the one that
+/// only looks like it stays.
+inline void checkLeftovers(const Run& run, Expectations& e) {
+  if (run.place() != Place::Leftovers) return;
+  std::error_code error;
+  e.expect(!std::filesystem::exists(leftoverOfOurs(), error),
+           "a write removes the temporary files killed saves left");
+  e.expect(std::filesystem::exists(leftoverOfOthers(), error),
+           "a write leaves files that only look like its temporary ones");
+}
 
 /// The six calibration fields in order.
 inline std::array<Control*, 6> calibrationFields(Form5& form) {
@@ -235,7 +331,9 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
   const auto fields = calibrationFields(*form);
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = fields[i]->text();
   const bool warn = form->Check1.checked();
-  const bool fileExisted = std::filesystem::is_regular_file(Run::dataPath());
+  const std::optional<std::u16string> refusal = refusalExpected();
+  const PlaceState placeBefore = placeState();
+  const bool fileExisted = !refusal && std::filesystem::is_regular_file(Run::dataPath());
   const std::vector<std::uint8_t> before =
       fileExisted ? fileBytes(Run::dataPath()) : std::vector<std::uint8_t>{};
   const std::size_t messages = run.desktop.messages.size();
@@ -270,6 +368,13 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
                t.BottomMiddlePocketY == d.BottomMiddlePocketY && t.DwellSeconds == d.DwellSeconds &&
                run.program.globals().shot.DwellTicks == d.DwellTicks,
            "an accepted calibration publishes the derived table");
+  if (refusal) {
+    e.expect(run.desktop.messages.size() == messages + 1 && run.desktop.messages.back() == *refusal,
+             "an accepted calibration that cannot be stored says why");
+    e.expect(placeState() == placeBefore, "a refused store leaves the data file's place as it was");
+    return;
+  }
+  e.expect(run.desktop.messages.size() == messages, "an accepted calibration is stored quietly");
   if (!fileExisted) {
     e.expect(!std::filesystem::exists(Run::dataPath()), "confirming never creates the data file");
     return;
@@ -288,6 +393,7 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
       break;
     }
   }
+  checkLeftovers(run, e);
   const auto stored =
       decodeRecord(std::span<const std::uint8_t, kRecordSize>(after.data() + kSlot10, kRecordSize));
   e.expect(stored.Slot == 10 && stored.TopY == toInt16(texts[0]).value_or(0) &&
@@ -377,7 +483,8 @@ inline Finding runDataFile(Bytes file) {
 // ---------------------------------------------------------------------------------------------
 // calibration_fields: arbitrary texts in the calibration window, then save and confirm.
 
-/// The first byte says whether a data file exists at the start (odd: an empty one). Then a
+/// The first byte says whether a data file exists at the start (bit 0: an empty one) and what
+/// else stands at its place (bits 1 to 3, a Place; beyond the places, the usual). Then a
 /// stream of steps on the calibration window: set or type one field, move the pointer and let
 /// the window poll it, tick the warning box, save through the save dialog, confirm, cancel.
 /// Every confirmation is checked against the derivation's contract, every save against the
@@ -385,8 +492,11 @@ inline Finding runDataFile(Bytes file) {
 inline Finding runCalibrationFields(Bytes input) {
   Expectations e;
   InputReader in(input);
-  const bool withFile = (in.byte() & 1) != 0;
-  Run run(withFile ? std::optional<Bytes>(Bytes{}) : std::nullopt);
+  const std::uint8_t setup = in.byte();
+  const bool withFile = (setup & 1) != 0;
+  const int place = (setup >> 1) & 7;
+  Run run(withFile ? std::optional<Bytes>(Bytes{}) : std::nullopt,
+          place < kPlaceCount ? static_cast<Place>(place) : Place::Usual);
   run.program.start();
   run.openCalibration();
 
@@ -428,19 +538,43 @@ inline Finding runCalibrationFields(Bytes input) {
         putText(*dialog, dialog->Text1, std::move(slot), (how & 1) != 0);
         putText(*dialog, dialog->Text2, std::move(title), (how & 2) != 0);
         const std::u16string slotText = dialog->Text1.text();
-        const std::u16string titleText = dialog->Text2.text();
+        std::u16string titleText = dialog->Text2.text();
         const std::array<std::optional<i16>, 5> values = {
             toInt16(form.Text1.text()), toInt16(form.Text2.text()), toInt16(form.Text3.text()),
             toInt16(form.Text4.text()), toInt16(form.Text5.text())};
         const bool warn = form.Check1.checked();
-        dialog->fire(WindowEvent::Click, "Command1");
         const bool validSlot = slotText.size() == 1 && slotText[0] >= u'1' && slotText[0] <= u'9';
         const bool numbers = std::all_of(values.begin(), values.end(),
                                          [](const std::optional<i16>& v) { return v.has_value(); });
+        const std::optional<std::u16string> refusal = refusalExpected();
+        const PlaceState placeBefore = placeState();
+        dialog->fire(WindowEvent::Click, "Command1");
+        // A title the code page cannot hold comes back for editing; the user puts "?" where
+        // the characters were and tries again.
+        const bool titleStorable = titleCharactersLost(titleText).empty();
+        if (validSlot && !titleStorable) {
+          e.expect(run.saveDialog() == dialog && run.desktop.messages.size() == messages + 1 &&
+                       run.desktop.messages.back().rfind(u"标题中的字符\"", 0) == 0,
+                   "a title with characters the code page lacks is sent back with a message");
+          titleText = decodeCp936(encodeCp936(titleText));
+          dialog->typeText("Text2", titleText);
+          titleText = dialog->Text2.text();
+          e.expect(titleCharactersLost(titleText).empty(),
+                   "a title that went through the code page has nothing more to lose");
+          dialog->fire(WindowEvent::Click, "Command1");
+        }
         const bool saved = run.saveDialog() == nullptr;
-        e.expect(saved == (validSlot && numbers),
-                 "the save dialog stores exactly a slot 1..9 and five 16-bit numbers");
+        const bool storable = validSlot && numbers && titleCharactersLost(titleText).empty();
+        e.expect(saved == (storable && !refusal),
+                 "the save dialog stores exactly a slot 1..9, a title the code page holds and "
+                 "five 16-bit numbers, in a place that takes them");
+        if (storable && refusal) {
+          e.expect(run.desktop.messages.back() == *refusal,
+                   "a save that cannot be stored says why");
+          e.expect(placeState() == placeBefore, "a refused save leaves the data file's place");
+        }
         if (saved) {
+          checkLeftovers(run, e);
           const RecordRead read = DataFile(run.desktop).readRecord(slotText[0] - u'0');
           const auto* r = std::get_if<SettingsRecord>(&read);
           e.expect(r != nullptr, "a saved record reads back");
@@ -483,8 +617,9 @@ inline Finding runCalibrationFields(Bytes input) {
 constexpr int kLongestStepMs = 5000;
 constexpr std::int64_t kLongestRunMs = 60'000;
 
-/// The shot state the key interpreter can reach, and a data file of whole records.
-inline void checkPanelState(Run& run, Expectations& e) {
+/// The shot state the key interpreter can reach, and, after a step that may have written it,
+/// a data file of whole records.
+inline void checkPanelState(Run& run, Expectations& e, bool fileMayHaveChanged) {
   static constexpr std::array<i16, 8> kCodes = {-1, 1, 49, 50, 51, 52, 54, 55};
   const ShotState& s = run.program.globals().shot;
   e.expect(std::find(kCodes.begin(), kCodes.end(), s.MaxKeyCode) != kCodes.end(),
@@ -492,6 +627,8 @@ inline void checkPanelState(Run& run, Expectations& e) {
   e.expect(std::all_of(s.KeySequence.begin(), s.KeySequence.end(),
                        [](char16_t c) { return c >= u'0' && c <= u'7'; }),
            "the key sequence holds only shot digits");
+  // Keys, the pointer and time never write the file; looking at it costs a system call.
+  if (!fileMayHaveChanged) return;
   // file_size fails for anything but an ordinary file, so one call both asks and measures.
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(Run::dataPath(), error);
@@ -518,7 +655,8 @@ inline Finding runPanelKeys(Bytes input) {
   std::int64_t elapsed = 0;
 
   while (!in.done() && !run.program.ended()) {
-    switch (in.pick(12)) {
+    const int step = in.pick(12);
+    switch (step) {
       case 0:
       case 1:
         run.panel().pressKey(in.byte());
@@ -593,7 +731,7 @@ inline Finding runPanelKeys(Bytes input) {
         }
       }
     }
-    checkPanelState(run, e);
+    checkPanelState(run, e, /*fileMayHaveChanged=*/step >= 6);
     if (e.first()) break;
   }
   return e.first();

@@ -46,6 +46,13 @@ def save(slot, title, typed=True):
     return bytes([5, 3 if typed else 0]) + units(slot) + units(title)
 
 
+def setup(with_file, place=0):
+    """The first byte of a calibration_fields input: an empty data file or none, and what else
+    stands at its place (0 usual, 1 a pipe, 2 a folder, 3 a link to /dev/null, 4 a file longer
+    than any accepted, 5 temporary files of killed saves beside it)."""
+    return bytes([(1 if with_file else 0) | place << 1])
+
+
 CONFIRM = bytes([6])
 TICK = bytes([4])
 
@@ -104,6 +111,20 @@ SEEDS = {
         "refused": b"\x01" + table("12a", "1e5", "-5", "0.5", "", "x") + save("0", "") + CONFIRM,
         "long_untyped": b"\x01" + table("00150", "450.", "  100  ", "7d2", "24", "9", typed=False)
         + save("9", "一个很长很长很长很长很长很长很长很长的标题", typed=False) + CONFIRM,
+        "title_outside_code_page": setup(True) + table("150", "450", "100", "700", "24", "1")
+        + save("3", "Pool™ 😀") + save("4", "طاولة 당구대") + save("5", "a\ud800b") + CONFIRM,
+        "pipe_at_the_place": setup(False, 1) + table("150", "450", "100", "700", "24", "1")
+        + save("2", "t") + CONFIRM,
+        "folder_at_the_place": setup(True, 2) + table("150", "450", "100", "700", "24", "1")
+        + save("2", "t") + CONFIRM,
+        "device_at_the_place": setup(False, 3) + table("150", "450", "100", "700", "24", "1")
+        + save("2", "t") + CONFIRM,
+        "huge_file": setup(True, 4) + table("150", "450", "100", "700", "24", "1")
+        + save("7", "big") + CONFIRM,
+        "leftovers_of_killed_saves": setup(True, 5) + table("150", "450", "100", "700", "24", "1")
+        + save("1", "after a kill") + CONFIRM,
+        "leftovers_without_file": setup(False, 5) + table("150", "450", "100", "700", "24", "1")
+        + save("9", "new") + CONFIRM,
     },
     "panel_keys": {
         "shot": b"\x00" + usable_table(150, 450, 100, 700, 24, 1) + advance(20) + near(300, 300)

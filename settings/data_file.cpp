@@ -1,24 +1,19 @@
 #include "settings/data_file.h"
 
-#include <fcntl.h>
-#if defined(_WIN32)
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <cstdint>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/file_lock.h"
+#include "platform/file_replacement.h"
+#include "platform/opened_file.h"
+#include "platform/temporary_names.h"
 #include "platform/text.h"
 
 namespace caromin {
@@ -37,8 +32,14 @@ constexpr std::u16string_view kCannotWrite = u"写入数据文件时出错,磁�
 constexpr std::u16string_view kBadSlot = u"记录号必须在1到10之间!";
 constexpr std::u16string_view kCannotCreateInFolder = u"无法在数据文件夹中创建文件!";
 constexpr std::u16string_view kCannotReplace = u"无法替换数据文件!";
+constexpr std::u16string_view kNotAFile = u"数据文件不是普通文件,无法使用!";
+constexpr std::u16string_view kBusy = u"数据文件正被另一个程序使用,请稍后再试!";
+constexpr std::u16string_view kTooLarge = u"数据文件大于16MB,可能已损坏!";
 
 constexpr std::u16string_view kLineBreak = u"\n\r";
+
+/// The most bytes a write holds at once while it copies the file.
+constexpr std::size_t kCopyPiece = 64 * 1024;
 
 std::u16string pathText(const fs::path& path) {
   const std::u8string utf8 = path.u8string();
@@ -57,103 +58,45 @@ std::uintmax_t slotOffset(int slot) {
   return static_cast<std::uintmax_t>(slot - 1) * kRecordSize;
 }
 
+/// Whether something that is not an ordinary file stands at `path` (links followed).
+bool holdsOddFile(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return fs::exists(status) && !fs::is_regular_file(status);
+}
+
 /// The length of the file and those of the bytes [offset, offset + count) that lie inside it.
 struct Chunk {
   std::uintmax_t fileSize = 0;
-  std::vector<char> bytes;
+  std::size_t length = 0;
+  std::array<char, kTitledSlotCount * kRecordSize> bytes{};
 };
 
 std::variant<Chunk, DataFileError> readChunk(const fs::path& path, std::uintmax_t offset,
                                              std::size_t count) {
-  // Opening a directory for reading succeeds on some systems and then reads nothing, which
-  // would pass for an empty file; only an ordinary file is read.
-  std::error_code ignored;
-  if (!fs::is_regular_file(path, ignored)) return failure(kCannotOpen, path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return failure(kCannotOpen, path);
-
-  in.seekg(0, std::ios::end);
-  const std::streamoff end = in.tellg();
-  if (!in || end < 0) return failure(kCannotRead, path);
-
+  auto opened = OpenedFile::open(path, OpenedFile::Access::Read);
+  if (const FileFailure* why = std::get_if<FileFailure>(&opened)) {
+    return failure(*why == FileFailure::NotRegular ? kNotAFile : kCannotOpen, path);
+  }
+  const OpenedFile& file = std::get<OpenedFile>(opened);
   Chunk chunk;
-  chunk.fileSize = static_cast<std::uintmax_t>(end);
+  chunk.fileSize = file.size();
   if (offset >= chunk.fileSize) return chunk;
-  const auto available =
-      static_cast<std::size_t>(std::min<std::uintmax_t>(count, chunk.fileSize - offset));
-  chunk.bytes.resize(available);
-  in.seekg(static_cast<std::streamoff>(offset));
-  in.read(chunk.bytes.data(), static_cast<std::streamsize>(available));
-  if (!in || in.gcount() != static_cast<std::streamsize>(available)) {
+  chunk.length = static_cast<std::size_t>(
+      std::min<std::uintmax_t>({count, chunk.bytes.size(), chunk.fileSize - offset}));
+  if (!file.readAt(offset, std::span<char>(chunk.bytes.data(), chunk.length))) {
     return failure(kCannotRead, path);
   }
   return chunk;
 }
 
-SettingsRecord decodeAt(const std::vector<char>& bytes, std::size_t offset) {
+SettingsRecord decodeAt(const Chunk& chunk, std::size_t offset) {
   std::array<std::uint8_t, kRecordSize> record{};
   for (std::size_t i = 0; i < kRecordSize; ++i) {
-    record[i] = static_cast<std::uint8_t>(bytes[offset + i]);
+    record[i] = static_cast<std::uint8_t>(chunk.bytes[offset + i]);
   }
   return decodeRecord(record);
 }
-
-// The new content of the file is written under a temporary name beside it, flushed to the
-// disk and then renamed over it: whatever happens meanwhile (a crash, a full disk, the power
-// going), the file holds either its old content or the new one, never a mixture or a part.
-
-#if defined(_WIN32)
-int openNew(const fs::path& path) {
-  return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-bool writeAll(int fd, const char* data, std::size_t count) {
-  while (count > 0) {
-    const auto chunk = static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30));
-    const int written = _write(fd, data, chunk);
-    if (written <= 0) return false;
-    data += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-bool flushToDisk(int fd) {
-  return _commit(fd) == 0;
-}
-bool closeFile(int fd) {
-  return _close(fd) == 0;
-}
-// Windows offers no way to flush a folder's entries through the C runtime; the rename there
-// replaces the file in one step all the same.
-void flushFolder(const fs::path&) {}
-#else
-int openNew(const fs::path& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-bool writeAll(int fd, const char* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(fd, data, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-bool flushToDisk(int fd) {
-  return ::fsync(fd) == 0;
-}
-bool closeFile(int fd) {
-  return ::close(fd) == 0;
-}
-/// Makes the rename itself lasting. The new content is already whole on the disk, so a folder
-/// that cannot be flushed (some file systems refuse) changes nothing the user could see.
-void flushFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-#endif
 
 /// The file a chain of symbolic links ends at, so that a linked data file is replaced where it
 /// lies and the link is kept.
@@ -167,55 +110,6 @@ fs::path followLinks(fs::path file) {
   return file;
 }
 
-/// A name for the new content beside `file` that no other file has.
-fs::path temporaryName(const fs::path& file, std::mt19937_64& random) {
-  constexpr char kDigits[] = "0123456789abcdef";
-  std::string suffix = ".";
-  for (std::uint64_t bits = random(), i = 0; i < 16; ++i, bits >>= 4) suffix += kDigits[bits & 15];
-  suffix += ".tmp";
-  fs::path name = file;
-  name += suffix;
-  return name;
-}
-
-/// What went wrong while the new content was put in place.
-enum class ReplaceFailure { None, Create, Write, Rename };
-
-/// Writes `content` under a fresh temporary name beside `target`, with `permissions` when
-/// given, flushes it to the disk and renames it over `target`. On any failure the temporary
-/// file is removed and `target` is as it was.
-ReplaceFailure replaceWhole(const fs::path& target, const std::vector<char>& content,
-                            std::optional<fs::perms> permissions) {
-  std::random_device seed;
-  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
-  fs::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    temporary = temporaryName(target, random);
-    fd = openNew(temporary);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return ReplaceFailure::Create;
-
-  std::error_code ignored;
-  if (permissions) fs::permissions(temporary, *permissions, fs::perm_options::replace, ignored);
-  bool written = writeAll(fd, content.data(), content.size());
-  written = written && flushToDisk(fd);
-  written = closeFile(fd) && written;
-  if (!written) {
-    fs::remove(temporary, ignored);
-    return ReplaceFailure::Write;
-  }
-  std::error_code error;
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, ignored);
-    return ReplaceFailure::Rename;
-  }
-  flushFolder(target.parent_path());
-  return ReplaceFailure::None;
-}
-
 /// Makes the DataFiles folder when it is missing; a missing program directory is not ours to
 /// create.
 std::optional<DataFileError> ensureFolder(const fs::path& folder) {
@@ -226,126 +120,162 @@ std::optional<DataFileError> ensureFolder(const fs::path& folder) {
   return std::nullopt;
 }
 
-/// Writes the record into the file where it stands. Only for a file that is not an ordinary
-/// one (a device, say), which cannot be replaced and holds no content that could be torn.
-std::optional<DataFileError> writeInPlace(const fs::path& file, std::uintmax_t offset,
-                                          const std::array<std::uint8_t, kRecordSize>& bytes) {
-  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-  if (!out.is_open()) return failure(kCannotOpenForWriting, file);
-  out.seekp(static_cast<std::streamoff>(offset));
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) return failure(kCannotWrite, file);
-  out.close();
-  if (out.fail()) return failure(kCannotWrite, file);
-  return std::nullopt;
+/// Copies `old` (nothing when absent) into `replacement` with `record` laid over its slot at
+/// `offset`, piece by piece: the file grows only as far as the slot, any distance between its
+/// old end and the slot filled with zeros, and every byte after the slot is kept.
+enum class CopyFailure { None, Read, Write };
+CopyFailure copyWithRecord(const OpenedFile* old, FileReplacement& replacement,
+                           std::uintmax_t offset,
+                           const std::array<std::uint8_t, kRecordSize>& record) {
+  const std::uintmax_t oldSize = old != nullptr ? old->size() : 0;
+  const std::uintmax_t newSize = std::max<std::uintmax_t>(oldSize, offset + kRecordSize);
+  std::vector<char> piece(static_cast<std::size_t>(std::min<std::uintmax_t>(newSize, kCopyPiece)));
+  for (std::uintmax_t at = 0; at < newSize;) {
+    const auto length =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(piece.size(), newSize - at));
+    const std::span<char> bytes(piece.data(), length);
+    const auto fromOld =
+        static_cast<std::size_t>(at < oldSize ? std::min<std::uintmax_t>(length, oldSize - at) : 0);
+    if (fromOld > 0 && !old->readAt(at, bytes.first(fromOld))) return CopyFailure::Read;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(fromOld), bytes.end(), char{0});
+    // The part of the record that falls into this piece.
+    const std::uintmax_t from = std::max(at, offset);
+    const std::uintmax_t to = std::min(at + length, offset + kRecordSize);
+    for (std::uintmax_t i = from; i < to; ++i) {
+      bytes[static_cast<std::size_t>(i - at)] =
+          static_cast<char>(record[static_cast<std::size_t>(i - offset)]);
+    }
+    if (!replacement.write(bytes)) return CopyFailure::Write;
+    at += length;
+  }
+  return CopyFailure::None;
 }
 
 }  // namespace
 
-fs::path DataFile::path() const {
-  return desktop_.programDirectory() / "DataFiles" / "Data.dat";
-}
+DataFile::DataFile(Desktop& desktop, std::chrono::milliseconds lockWait)
+    : desktop_(desktop),
+      path_(desktop.programDirectory() / "DataFiles" / "Data.dat"),
+      lockWait_(lockWait) {}
 
 bool DataFile::exists() const {
-  return desktop_.fileExists(path());
+  return desktop_.fileExists(path_);
+}
+
+std::optional<DataFileError> DataFile::refusalOfOddFile() const {
+  if (holdsOddFile(path_)) return failure(kNotAFile, path_);
+  return std::nullopt;
 }
 
 RecordRead DataFile::readRecord(int slot) const {
-  const fs::path file = path();
-  if (slot < 1 || slot > kSlotCount) return failure(kBadSlot, file);
+  if (slot < 1 || slot > kSlotCount) return failure(kBadSlot, path_);
 
-  auto read = readChunk(file, slotOffset(slot), kRecordSize);
+  auto read = readChunk(path_, slotOffset(slot), kRecordSize);
   if (auto* error = std::get_if<DataFileError>(&read)) return std::move(*error);
   const Chunk& chunk = std::get<Chunk>(read);
-  if (chunk.bytes.empty()) return SettingsRecord{};
-  if (chunk.bytes.size() < kRecordSize) return failure(kTornFile, file);
-  return decodeAt(chunk.bytes, 0);
+  if (chunk.length == 0) return SettingsRecord{};
+  if (chunk.length < kRecordSize) return failure(kTornFile, path_);
+  return decodeAt(chunk, 0);
 }
 
 TitlesRead DataFile::readTitles() const {
-  const fs::path file = path();
   TitlesRead result;
-  auto read = readChunk(file, 0, kTitledSlotCount * kRecordSize);
+  auto read = readChunk(path_, 0, kTitledSlotCount * kRecordSize);
   if (auto* error = std::get_if<DataFileError>(&read)) {
     result.error = std::move(*error);
     return result;
   }
   const Chunk& chunk = std::get<Chunk>(read);
   result.listed = true;
-  const std::size_t complete = chunk.bytes.size() / kRecordSize;
+  const std::size_t complete = chunk.length / kRecordSize;
   for (std::size_t i = 0; i < complete; ++i) {
-    result.titles[i] = decodeAt(chunk.bytes, i * kRecordSize).Title;
+    result.titles[i] = decodeAt(chunk, i * kRecordSize).Title;
   }
-  if (chunk.fileSize % kRecordSize != 0) result.error = failure(kTornFile, file);
+  if (chunk.fileSize % kRecordSize != 0) result.error = failure(kTornFile, path_);
   return result;
 }
 
 std::optional<DataFileError> DataFile::createEmpty() const {
-  const fs::path file = path();
-  if (auto error = ensureFolder(file.parent_path())) return error;
+  if (auto error = ensureFolder(path_.parent_path())) return error;
   std::error_code error;
-  const fs::file_status status = fs::status(file, error);
-  if (fs::is_directory(status)) return failure(kCannotCreateFile, file);
+  const fs::file_status status = fs::status(path_, error);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return failure(kNotAFile, path_);
   if (fs::exists(status)) return std::nullopt;
 
   // Appending never truncates, should the file appear in the meantime.
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  if (!out.is_open()) return failure(kCannotCreateFile, file);
+  std::ofstream out(path_, std::ios::binary | std::ios::app);
+  if (!out.is_open()) return failure(kCannotCreateFile, path_);
   out.close();
-  if (out.fail()) return failure(kCannotCreateFile, file);
+  if (out.fail()) return failure(kCannotCreateFile, path_);
   return std::nullopt;
 }
 
 std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record) const {
-  const fs::path file = path();
+  const fs::path& file = path_;
   if (record.Slot < 1 || record.Slot > kSlotCount) return failure(kBadSlot, file);
   if (auto error = ensureFolder(file.parent_path())) return error;
 
   const fs::path target = followLinks(file);
-  std::error_code error;
-  const fs::file_status status = fs::status(target, error);
-  if (fs::is_directory(status)) return failure(kCannotCreateFile, file);
-  const bool present = fs::exists(status);
-  const std::uintmax_t offset = slotOffset(record.Slot);
-  const auto bytes = encodeRecord(record);
-  if (present && !fs::is_regular_file(status)) return writeInPlace(file, offset, bytes);
+  if (holdsOddFile(target)) return failure(kNotAFile, file);
 
-  std::vector<char> content;
-  std::optional<fs::perms> permissions;
-  if (present) {
-    // Opened for reading and writing, as for a write in place: a file the user made read-only
-    // stays untouched, although the rename alone would pass over its permissions.
-    std::fstream in(target, std::ios::in | std::ios::out | std::ios::binary);
-    if (!in.is_open()) return failure(kCannotOpenForWriting, file);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (!in || size < 0) return failure(kCannotRead, file);
-    content.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(content.data(), size);
-    // A short read would drop the end of the file from the new content.
-    if (!in || in.gcount() != size) return failure(kCannotRead, file);
-    permissions = status.permissions();
+  // Making a file in the folder is what fails when the lock file cannot be made: told as the
+  // temporary file's failure would be.
+  const auto cannotCreate = [&](bool present) {
+    return present ? failure(kCannotCreateInFolder, target.parent_path())
+                   : failure(kCannotCreateFile, file);
+  };
+  fs::path lockFile = target;
+  lockFile += ".lock";
+  auto lock = FileLock::acquire(lockFile, lockWait_);
+  if (const FileFailure* why = std::get_if<FileFailure>(&lock)) {
+    if (*why == FileFailure::TimedOut) return failure(kBusy, file);
+    // A file the user made read-only is told as such first, whatever its folder allows.
+    const auto opened = OpenedFile::open(target, OpenedFile::Access::ReadWrite);
+    if (const FileFailure* openFailure = std::get_if<FileFailure>(&opened)) {
+      if (*openFailure != FileFailure::Missing) return failure(kCannotOpenForWriting, file);
+      return cannotCreate(false);
+    }
+    return cannotCreate(true);
   }
+  // Every writer holds the lock while its temporary file exists: one found now is a leftover
+  // of a writer that was killed.
+  removeLeftoverTemporaries(target);
 
-  // The layout of a write in place: the file grows only as far as the slot, any distance
-  // between its old end and the slot filled with zeros.
-  const std::size_t end = static_cast<std::size_t>(offset) + kRecordSize;
-  if (content.size() < end) content.resize(end, 0);
-  std::copy(bytes.begin(), bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
+  // Opened for reading and writing, as for a write in place: a file the user made read-only
+  // stays untouched, although the rename alone would pass over its permissions.
+  std::optional<OpenedFile> old;
+  std::optional<fs::perms> permissions;
+  auto opened = OpenedFile::open(target, OpenedFile::Access::ReadWrite);
+  if (const FileFailure* why = std::get_if<FileFailure>(&opened)) {
+    if (*why == FileFailure::NotRegular) return failure(kNotAFile, file);
+    if (*why != FileFailure::Missing) return failure(kCannotOpenForWriting, file);
+  } else {
+    old.emplace(std::move(std::get<OpenedFile>(opened)));
+    if (old->size() > kLargestDataFile) return failure(kTooLarge, file);
+    std::error_code error;
+    const fs::file_status status = fs::status(target, error);
+    if (!error) permissions = status.permissions();
+  }
+  const bool present = old.has_value();
 
-  switch (replaceWhole(target, content, permissions)) {
-    case ReplaceFailure::None:
-      return std::nullopt;
-    case ReplaceFailure::Create:
-      // Without a file to keep, making the new one is what failed.
-      if (!present) return failure(kCannotCreateFile, file);
-      return failure(kCannotCreateInFolder, target.parent_path());
-    case ReplaceFailure::Write:
+  auto begun = FileReplacement::begin(target, permissions);
+  if (std::holds_alternative<FileFailure>(begun)) return cannotCreate(present);
+  FileReplacement& replacement = std::get<FileReplacement>(begun);
+  switch (copyWithRecord(old ? &*old : nullptr, replacement, slotOffset(record.Slot),
+                         encodeRecord(record))) {
+    case CopyFailure::None:
+      break;
+    case CopyFailure::Read:
+      return failure(kCannotRead, file);
+    case CopyFailure::Write:
       return failure(kCannotWrite, file);
-    case ReplaceFailure::Rename:
+  }
+  switch (replacement.commit()) {
+    case FileReplacement::Outcome::Done:
+      return std::nullopt;
+    case FileReplacement::Outcome::WriteFailed:
+      return failure(kCannotWrite, file);
+    case FileReplacement::Outcome::RenameFailed:
       return failure(kCannotReplace, file);
   }
   return failure(kCannotWrite, file);

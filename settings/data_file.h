@@ -3,8 +3,10 @@
 /// settings, slot n at byte (n - 1) * 38, no header. The file grows only as far as the highest
 /// slot ever written, so a short file is normal and slots past its end read as empty. Every
 /// operation opens the file, does its work and closes it again; a write replaces the file
-/// whole.
+/// whole, under a lock that every copy of the program sharing the file takes.
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +21,12 @@ namespace caromin {
 constexpr int kSlotCount = 10;
 /// The slots listed by title in the load and save dialogs (slot 10 keeps the last settings).
 constexpr int kTitledSlotCount = 9;
+/// The longest data file a write accepts. The program itself writes 380 bytes at most; bytes
+/// after its slots are kept, up to this length. A longer file is no data file of ours, and
+/// copying it whole for every save would take the disk's time and space.
+constexpr std::uintmax_t kLargestDataFile = 16 * 1024 * 1024;
+/// How long a write waits for another copy of the program to finish its own.
+constexpr std::chrono::milliseconds kDataFileLockWait{3000};
 
 /// Why a data file operation failed, as the text of a message box.
 struct DataFileError {
@@ -39,12 +47,17 @@ struct TitlesRead {
 
 class DataFile {
  public:
-  explicit DataFile(Desktop& desktop) : desktop_(desktop) {}
+  explicit DataFile(Desktop& desktop, std::chrono::milliseconds lockWait = kDataFileLockWait);
 
   /// Where the data file lives: <program directory>/DataFiles/Data.dat.
-  std::filesystem::path path() const;
+  const std::filesystem::path& path() const { return path_; }
   /// Whether the data file exists as an ordinary file.
   bool exists() const;
+  /// The refusal to use what stands at the data file's place when it is not an ordinary file
+  /// (a folder, a pipe, a device, a socket): reading a pipe would wait for ever, writing a
+  /// device would send the record anywhere. Nothing when the place holds an ordinary file or
+  /// nothing at all.
+  std::optional<DataFileError> refusalOfOddFile() const;
 
   /// Reads slot 1..10. A slot never written, or wholly past the end of the file, reads as an
   /// all-zero record (Slot 0, empty title). A slot cut short by the end of the file is an error.
@@ -56,15 +69,22 @@ class DataFile {
   /// Writes `record` into the slot named by its own Slot field (1..10), leaving every other
   /// slot as it was. Creates the folder and the file when missing and fills any distance
   /// between the old end of the file and the slot with zero bytes. The whole new content is
-  /// written beside the file under a temporary name, flushed to the disk and renamed over it,
-  /// so that a crash or a failure at any point leaves the file with its old content or its new
-  /// one, never part of either. A file the user cannot write (read-only) is refused and kept.
+  /// copied beside the file under a temporary name in pieces of bounded size, flushed to the
+  /// disk and renamed over it, so that a crash or a failure at any point leaves the file with
+  /// its old content or its new one, never part of either. The read, change and write happen
+  /// under the lock file "Data.dat.lock", so that two copies of the program saving at once
+  /// both keep their records; a write that cannot get the lock within the wait changes
+  /// nothing. Holding the lock, it removes the temporary files that killed writes left.
+  /// Refused, with the file kept: a file the user cannot write (read-only), one that is not
+  /// an ordinary file, one longer than kLargestDataFile.
   std::optional<DataFileError> writeRecord(const SettingsRecord& record) const;
   /// Creates the DataFiles folder and an empty data file, each only when missing.
   std::optional<DataFileError> createEmpty() const;
 
  private:
   Desktop& desktop_;
+  std::filesystem::path path_;
+  std::chrono::milliseconds lockWait_;
 };
 
 }  // namespace caromin

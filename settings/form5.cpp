@@ -144,7 +144,9 @@ void Form5::Form5_Command2_Click() {
   panel.Timer4.setInterval(1);
   panel.Timer4.setEnabled(true);
 
-  if (file_.exists()) {
+  if (const auto refusal = file_.refusalOfOddFile()) {
+    desktop().messageBox(refusal->message);
+  } else if (file_.exists()) {
     SettingsRecord previous;
     previous.Slot = kPreviousSlot;
     previous.Title = kPreviousTitle;
@@ -173,6 +175,10 @@ void Form5::closeToPanel() {
 }
 
 void Form5::Form5_Command4_Click() {
+  if (const auto refusal = file_.refusalOfOddFile()) {
+    desktop().messageBox(refusal->message);
+    return;
+  }
   if (!file_.exists()) {
     desktop().messageBox(u"错误!没有找到存放设置的数据文件!");
     return;
@@ -186,6 +192,10 @@ void Form5::Form5_Command4_Click() {
 }
 
 void Form5::Form5_Command5_Click() {
+  if (const auto refusal = file_.refusalOfOddFile()) {
+    desktop().messageBox(refusal->message);
+    return;
+  }
   if (!file_.exists()) {
     desktop().messageBox(u"错误!没有找到保存设置的数据文件!");
     return;

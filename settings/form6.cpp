@@ -51,6 +51,14 @@ void Form6::Form6_Command1_Click() {
     Text1.setText({});
     return;
   }
+  // The data file holds titles in code page 936, where such characters would become "?": the
+  // user edits the title rather than find another text stored than the one typed.
+  const std::u16string lost = titleCharactersLost(Text2.text());
+  if (!lost.empty()) {
+    d.messageBox(u"标题中的字符\"" + lost + u"\"无法存入数据文件,\n\r请修改标题!");
+    setFocus("Text2");
+    return;
+  }
   // The dialog closes with the calibration window, so its fields are the ones on screen.
   Form5* fields = program_.get<Form5>();
   if (fields == nullptr) return;
@@ -74,6 +82,10 @@ void Form6::Form6_Command1_Click() {
   record.Diameter = *diameter;
   record.Warn = fields->Check1.checked();
 
+  if (const auto refusal = file_.refusalOfOddFile()) {
+    d.messageBox(refusal->message);
+    return;
+  }
   if (!file_.exists()) {
     if (const auto error = file_.createEmpty()) {
       d.messageBox(error->message);

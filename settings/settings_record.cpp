@@ -80,6 +80,24 @@ std::array<std::uint8_t, kRecordSize> encodeRecord(const SettingsRecord& record)
   return bytes;
 }
 
+std::u16string titleCharactersLost(std::u16string_view title) {
+  // Only what the record keeps: the first 24 units.
+  const std::u16string_view kept = title.substr(0, kTitleSize);
+  std::u16string lost;
+  for (std::size_t i = 0; i < kept.size();) {
+    const bool pair = kept[i] >= 0xD800 && kept[i] <= 0xDBFF && i + 1 < kept.size() &&
+                      kept[i + 1] >= 0xDC00 && kept[i + 1] <= 0xDFFF;
+    const std::u16string_view character = kept.substr(i, pair ? 2 : 1);
+    i += character.size();
+    if (character == u"?" || encodeCp936(character) != "?") continue;
+    const bool unpaired = character.size() == 1 && character[0] >= 0xD800 && character[0] <= 0xDFFF;
+    const std::u16string shown =
+        unpaired ? std::u16string(1, u'\uFFFD') : std::u16string(character);
+    if (lost.find(shown) == std::u16string::npos) lost += shown;
+  }
+  return lost;
+}
+
 SettingsRecord decodeRecord(std::span<const std::uint8_t, kRecordSize> bytes) {
   SettingsRecord record;
   record.Slot = get16(bytes, kSlotOffset);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/int16.h"
 
@@ -32,6 +33,11 @@ struct SettingsRecord {
 /// characters, encoded and cut to 24 bytes; a double-byte character split by that cut leaves
 /// a blank instead of its lone first byte, so the field always decodes cleanly.
 std::array<std::uint8_t, kRecordSize> encodeRecord(const SettingsRecord& record);
+
+/// The characters of `title` that code page 936 lacks and that the stored title would hold as
+/// "?" instead (emoji, Arabic, Korean, "™"...), each once, in the order they first appear; an
+/// unpaired surrogate is given as U+FFFD. Empty when the title is stored as it reads.
+std::u16string titleCharactersLost(std::u16string_view title);
 
 /// The record stored in `bytes`. The title ends at the first NUL byte (a never-written slot is
 /// all NUL and has an empty title); blanks at its end are kept. Warn is true only for -1.

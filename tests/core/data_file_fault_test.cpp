@@ -3,6 +3,13 @@
 // "确定", and the save-record dialog's "确定". Every failure gives exactly one message box
 // naming what failed and where, changes no byte of the file, and leaves the program
 // answering the next click.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +40,11 @@ enum class Fault {
   ReadOnlyFolder,       // DataFiles may be read but nothing made in it
   ReadOnlyFile,         // Data.dat read-only
   FileIsAFolder,        // a folder named Data.dat
+  FileIsAPipe,          // a named pipe (FIFO) as Data.dat: reading it would wait for ever
+  FileIsASocket,        // a socket as Data.dat
+  FileIsADevice,        // Data.dat a link to /dev/null
+  Huge,                 // ten records followed by holes up to 76 GiB
+  LockHeld,             // another copy of the program holds the lock and keeps it
   EmptyFile,            // zero bytes
   TornLength,           // three slots and five bytes of a fourth
   Garbage,              // 10 MB of random bytes
@@ -70,6 +82,9 @@ constexpr std::u16string_view kCannotCreate = u"无法创建数据文件!";
 constexpr std::u16string_view kNotWritable = u"无法打开数据文件以写入!";
 constexpr std::u16string_view kFolderNotWritable = u"无法在数据文件夹中创建文件!";
 constexpr std::u16string_view kDiskFull = u"写入数据文件时出错";
+constexpr std::u16string_view kNotAFile = u"数据文件不是普通文件,无法使用!";
+constexpr std::u16string_view kTooLarge = u"数据文件大于16MB,可能已损坏!";
+constexpr std::u16string_view kBusy = u"数据文件正被另一个程序使用,请稍后再试!";
 
 constexpr Outcome kWorks{};
 constexpr Outcome exactly(std::u16string_view text, bool done = false) {
@@ -108,10 +123,26 @@ const FaultRow kFaults[] = {
     {Fault::ReadOnlyFile,
      "ReadOnlyFile",
      {kWorks, kWorks, kWorks, inFile(kNotWritable), inFile(kNotWritable)}},
+    // Whatever is not an ordinary file is refused by every handler with the same words.
     {Fault::FileIsAFolder,
      "FileIsAFolder",
-     {exactly(kImportMissing), inFile(kCannotOpen), exactly(kPreviousMissing), kSkipped,
-      inFile(kCannotCreate)}},
+     {inFile(kNotAFile), inFile(kNotAFile), inFile(kNotAFile), inFile(kNotAFile),
+      inFile(kNotAFile)}},
+    {Fault::FileIsAPipe,
+     "FileIsAPipe",
+     {inFile(kNotAFile), inFile(kNotAFile), inFile(kNotAFile), inFile(kNotAFile),
+      inFile(kNotAFile)}},
+    {Fault::FileIsASocket,
+     "FileIsASocket",
+     {inFile(kNotAFile), inFile(kNotAFile), inFile(kNotAFile), inFile(kNotAFile),
+      inFile(kNotAFile)}},
+    {Fault::FileIsADevice,
+     "FileIsADevice",
+     {inFile(kNotAFile), inFile(kNotAFile), inFile(kNotAFile), inFile(kNotAFile),
+      inFile(kNotAFile)}},
+    // Reading takes only the slots; rewriting would copy every byte.
+    {Fault::Huge, "Huge", {kWorks, kWorks, kWorks, inFile(kTooLarge), inFile(kTooLarge)}},
+    {Fault::LockHeld, "LockHeld", {kWorks, kWorks, kWorks, inFile(kBusy), inFile(kBusy)}},
     {Fault::EmptyFile, "EmptyFile", {kWorks, kWorks, kWorks, kWorks, kWorks}},
     // The import lists the complete records and says the rest is torn; slot 4 is the torn
     // one, slot 10 lies past the end and reads as empty.
@@ -193,10 +224,20 @@ Bytes wholeFile(const fs::path& path) {
   return bytes;
 }
 
+/// The first ten slots of the file.
+Bytes slotsOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  Bytes bytes(380);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(in.gcount(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
 /// What lies at the data file's place: kept byte for byte unless a write succeeds.
 struct FileState {
   bool folder = false;
-  bool directory = false;               // Data.dat is a folder
+  bool directory = false;  // Data.dat is a folder
+  std::uintmax_t size = 0;
   std::optional<Bytes> bytes;           // Data.dat's content when it is an ordinary file
   std::set<std::string> folderEntries;  // names in DataFiles
   friend bool operator==(const FileState&, const FileState&) = default;
@@ -208,6 +249,7 @@ class DataFileFaultTest : public ProgramTest,
   void SetUp() override { start(); }
 
   void TearDown() override {
+    if (lock_ >= 0) ::close(lock_);
     // Give back the rights a fault took away, so that the directory can be removed.
     std::error_code ignored;
     fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -219,11 +261,17 @@ class DataFileFaultTest : public ProgramTest,
 
   fs::path folder() const { return directory.path() / "DataFiles"; }
 
+  int lock_ = -1;  // the lock another copy holds
+
   FileState state() const {
     FileState s;
     s.folder = fs::is_directory(folder());
     s.directory = fs::is_directory(dataFile());
-    if (fs::is_regular_file(dataFile())) s.bytes = wholeFile(dataFile());
+    // A huge file is known by its length and its slots: reading it whole would take minutes.
+    if (fs::is_regular_file(dataFile())) {
+      s.size = fs::file_size(dataFile());
+      s.bytes = s.size <= 64 * 1024 * 1024 ? wholeFile(dataFile()) : slotsOf(dataFile());
+    }
     if (s.folder) {
       for (const auto& entry : fs::directory_iterator(folder())) {
         s.folderEntries.insert(entry.path().filename().string());
@@ -256,6 +304,31 @@ class DataFileFaultTest : public ProgramTest,
         fs::remove(dataFile());
         fs::create_directory(dataFile());
         return true;
+      case Fault::FileIsAPipe:
+        fs::remove(dataFile());
+        return ::mkfifo(dataFile().c_str(), 0666) == 0;
+      case Fault::FileIsASocket: {
+        fs::remove(dataFile());
+        const std::string path = dataFile().string();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path) return false;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return bound;
+      }
+      case Fault::FileIsADevice:
+        fs::remove(dataFile());
+        fs::create_symlink("/dev/null", dataFile());
+        return true;
+      case Fault::Huge:
+        fs::resize_file(dataFile(), std::uintmax_t{38} << 31);
+        return true;
+      case Fault::LockHeld:
+        lock_ = ::open((folder() / "Data.dat.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        return lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) == 0;
       case Fault::EmptyFile:
         return writeFileBytes(dataFile(), {});
       case Fault::TornLength: {

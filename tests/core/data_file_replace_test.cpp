@@ -1,14 +1,20 @@
 // How a write puts the data file's new content in place: the whole file is written beside it
 // and renamed over it, so the old content is never changed where it lies, nothing is left
 // behind, and the file keeps its permissions, its links and its protection against writing.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data_file_bytes.h"
@@ -93,12 +99,39 @@ void expectMessage(const std::optional<DataFileError>& error, std::u16string_vie
   EXPECT_NE(error->message.find(u"\n\r" + utf8ToUtf16(where.string())), std::u16string::npos);
 }
 
+/// The data file's lock held as another copy of the program holds it while it saves: the same
+/// lock file, the same kind of lock; let go as that copy lets go, removing the lock file.
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& lockFile)
+      : lockFile_(lockFile), fd_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~HeldLock() { release(); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+  bool held() const { return held_; }
+  void release() {
+    if (fd_ < 0) return;
+    ::unlink(lockFile_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  fs::path lockFile_;
+  int fd_;
+  bool held_ = false;
+};
+
 class DataFileReplaceTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directory(folder()); }
 
   fs::path folder() const { return directory_.path() / "DataFiles"; }
   fs::path file() const { return folder() / "Data.dat"; }
+  fs::path lockFile() const { return folder() / "Data.dat.lock"; }
 
   void write(int slot) {
     const auto error = dataFile_.writeRecord(newRecord(slot));
@@ -295,6 +328,119 @@ TEST_F(DataFileReplaceTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheFile) {
   fs::permissions(folder(), fs::perms::owner_all);
   write(3);
   EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(10), 3));
+}
+
+TEST_F(DataFileReplaceTest, ReadOnlyFileInAReadOnlyFolderIsToldAsReadOnly) {
+  // Neither the lock file nor the new content can be made; what the user chose, a file kept
+  // from writing, is what the message names.
+  ASSERT_TRUE(writeFileBytes(file(), slots(10)));
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool bypassed = permissionsBypassed(folder());
+  if (bypassed) {
+    fs::permissions(folder(), fs::perms::owner_all);
+    GTEST_SKIP() << "permission bits are not enforced";
+  }
+  expectMessage(dataFile_.writeRecord(newRecord(3)), u"无法打开数据文件以写入", file());
+  fs::permissions(folder(), fs::perms::owner_all);
+  EXPECT_EQ(readFileBytes(file()), slots(10));
+  EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+}
+
+TEST_F(DataFileReplaceTest, WriteWaitsWhileAnotherCopySavesAndKeepsItsRecord) {
+  // Another copy of the program holds the lock: our write must not read the file before that
+  // copy has put its own record in place, or it would write the file back without it.
+  ASSERT_TRUE(writeFileBytes(file(), slots(2)));
+  HeldLock other(lockFile());
+  ASSERT_TRUE(other.held());
+  std::optional<Bytes> whenLetGo;
+  std::thread otherCopy([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Its save: slot 2 rewritten in place of the file, while it holds the lock.
+    Bytes saved = slots(2);
+    saved[2] = 'X';
+    writeFileBytes(file(), saved);
+    whenLetGo = readFileBytes(file());
+    other.release();
+  });
+  write(5);
+  otherCopy.join();
+
+  Bytes expected = slots(2);
+  expected[2] = 'X';
+  ASSERT_TRUE(whenLetGo);
+  EXPECT_EQ(*whenLetGo, expected) << "the write went ahead while the lock was held";
+  EXPECT_EQ(readFileBytes(file()), withNewRecord(expected, 5));
+  EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+}
+
+TEST_F(DataFileReplaceTest, WriteThatCannotGetTheLockChangesNothing) {
+  const DataFile impatient(desktop_, std::chrono::milliseconds(200));
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "file present" : "no file yet");
+    fs::remove(file());
+    if (present) {
+      ASSERT_TRUE(writeFileBytes(file(), slots(10)));
+    }
+    HeldLock other(lockFile());
+    ASSERT_TRUE(other.held());
+
+    expectMessage(impatient.writeRecord(newRecord(3)), u"数据文件正被另一个程序使用,请稍后再试!",
+                  file());
+    if (present) {
+      EXPECT_EQ(readFileBytes(file()), slots(10));
+      EXPECT_EQ(names(folder()), (std::set<std::string>{"Data.dat", "Data.dat.lock"}));
+    } else {
+      EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat.lock"});
+    }
+  }
+}
+
+TEST_F(DataFileReplaceTest, LockLeftByAKilledCopyIsTakenOver) {
+  // A copy killed while it saved leaves its lock file; the system let go of its lock.
+  ASSERT_TRUE(writeFileBytes(file(), slots(3)));
+  ASSERT_TRUE(writeFileBytes(lockFile(), {}));
+  write(1);
+  EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(3), 1));
+  EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+}
+
+TEST_F(DataFileReplaceTest, LeftoversOfKilledWritesGoWithTheNextWriteOnly) {
+  // Temporary files of our naming that writes killed part way left behind; everything else
+  // in the folder is someone else's and stays, however alike its name.
+  const std::set<std::string> ours = {"Data.dat.0123456789abcdef.tmp",
+                                      "Data.dat.fedcba9876543210.tmp"};
+  const std::set<std::string> others = {"Data.dat.0123456789ABCDEF.tmp",
+                                        "Data.dat.0123456789abcde.tmp",
+                                        "Data.dat.0123456789abcdef0.tmp",
+                                        "Data.dat.0123456789abcdeg.tmp",
+                                        "Data.dat.0123456789abcdef.tm",
+                                        "Other.dat.0123456789abcdef.tmp",
+                                        "help.htm"};
+  ASSERT_TRUE(writeFileBytes(file(), slots(4)));
+  for (const std::string& name : ours) ASSERT_TRUE(writeFileBytes(folder() / name, slots(4)));
+  for (const std::string& name : others) ASSERT_TRUE(writeFileBytes(folder() / name, {}));
+  fs::create_directory(folder() / "Data.dat.aaaaaaaaaaaaaaaa.tmp");
+  fs::create_symlink(file(), folder() / "Data.dat.bbbbbbbbbbbbbbbb.tmp");
+  std::set<std::string> kept = others;
+  kept.insert({"Data.dat", "Data.dat.aaaaaaaaaaaaaaaa.tmp", "Data.dat.bbbbbbbbbbbbbbbb.tmp"});
+  std::set<std::string> all = kept;
+  all.insert(ours.begin(), ours.end());
+
+  {
+    // While another copy saves, a temporary file may be its live one: none is touched.
+    HeldLock other(lockFile());
+    ASSERT_TRUE(other.held());
+    const DataFile impatient(desktop_, std::chrono::milliseconds(100));
+    ASSERT_TRUE(impatient.writeRecord(newRecord(2)));
+    std::set<std::string> withLock = all;
+    withLock.insert("Data.dat.lock");
+    EXPECT_EQ(names(folder()), withLock);
+  }
+
+  write(2);
+  EXPECT_EQ(names(folder()), kept);
+  EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(4), 2));
 }
 
 }  // namespace

@@ -2,13 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/text.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CAROMIN_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CAROMIN_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef CAROMIN_UNDER_ADDRESS_SANITIZER
+#define CAROMIN_UNDER_ADDRESS_SANITIZER 0
+#endif
 
 namespace caromin {
 namespace {
@@ -60,6 +81,12 @@ SettingsRecord trimmed(SettingsRecord record) {
   const auto end = record.Title.find_last_not_of(u' ');
   record.Title.erase(end == std::u16string::npos ? 0 : end + 1);
   return record;
+}
+
+bool symlinkTo(const fs::path& target, const fs::path& link) {
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  return !error;
 }
 
 Bytes encoded(const SettingsRecord& record) {
@@ -320,15 +347,144 @@ TEST_F(DataFileTest, LargeGarbageFileIsReadAndWrittenWithoutHarm) {
   EXPECT_TRUE(std::equal(after.begin(), after.begin() + 76, garbage.begin()));
 }
 
-TEST_F(DataFileTest, DirectoryNamedDataDatIsReported) {
-  fs::create_directories(file());
-  expectMessage(errorOf(dataFile_.readRecord(1)), u"无法打开数据文件!", file());
-  const TitlesRead titles = dataFile_.readTitles();
-  expectMessage(errorOf(titles.error), u"无法打开数据文件!", file());
-  EXPECT_FALSE(titles.listed);
-  expectMessage(errorOf(dataFile_.createEmpty()), u"无法创建数据文件!", file());
-  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(1))), u"无法创建数据文件!", file());
-  EXPECT_FALSE(dataFile_.exists());
+TEST_F(DataFileTest, FileFarLongerThanAnyWeWriteIsRefusedAndKept) {
+  // Files of holes: as long as they say, without taking the disk's space.
+  const std::u16string_view tooLarge = u"数据文件大于16MB,可能已损坏!";
+  const Bytes first = encoded(sampleRecord(1));
+  const auto makeFile = [&](std::uintmax_t length) {
+    writeFile(first);
+    fs::resize_file(file(), length);
+  };
+  const auto onlyTheFile = [this] {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder())) names.push_back(entry.path());
+    return names == std::vector<fs::path>{file()};
+  };
+
+  // Up to the limit, the foreign bytes after the slots are kept as always.
+  makeFile(kLargestDataFile);
+  write(sampleRecord(4));
+  EXPECT_EQ(fs::file_size(file()), kLargestDataFile);
+  EXPECT_EQ(trimmed(read(1)), sampleRecord(1));
+  EXPECT_EQ(trimmed(read(4)), sampleRecord(4));
+  EXPECT_EQ(read(10), SettingsRecord{});
+
+  for (const std::uintmax_t length : {kLargestDataFile + 1, std::uintmax_t{64} << 30}) {
+    SCOPED_TRACE(length);
+    makeFile(length);
+    expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(4))), tooLarge, file());
+    EXPECT_EQ(fs::file_size(file()), length);
+    EXPECT_EQ(trimmed(read(1)), sampleRecord(1));
+    EXPECT_EQ(read(4), SettingsRecord{});
+    EXPECT_TRUE(onlyTheFile());
+  }
+}
+
+TEST_F(DataFileTest, HugeFileNeverComesIntoMemory) {
+#if CAROMIN_UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  // A 64 GiB data file under a 4 GiB address space: saving and reading it must neither end
+  // the program for want of memory nor change the file. Tried in a child process, whose
+  // limit ends with it.
+  writeFile(encoded(sampleRecord(1)));
+  fs::resize_file(file(), std::uintmax_t{64} << 30);
+  // The child's outcome: what it ran into, never further tests of its own.
+  enum Outcome { kFine, kNoLimit, kNotRefused, kNotRead, kOutOfMemory, kThrew };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      const rlimit limit{std::uint64_t{4} << 30, std::uint64_t{4} << 30};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(kNoLimit);
+      const auto written = dataFile_.writeRecord(sampleRecord(4));
+      if (!written || written->message.find(u"数据文件大于16MB") == std::u16string::npos) {
+        std::_Exit(kNotRefused);
+      }
+      // Reading takes only the slots it needs (the length is no whole number of records).
+      const bool readable = std::holds_alternative<SettingsRecord>(dataFile_.readRecord(10)) &&
+                            dataFile_.readTitles().listed;
+      std::_Exit(readable ? kFine : kNotRead);
+    } catch (const std::bad_alloc&) {
+      std::_Exit(kOutOfMemory);
+    } catch (...) {
+      std::_Exit(kThrew);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const char* const outcomes[] = {"fine",     "no limit",      "write not refused",
+                                  "not read", "out of memory", "exception"};
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kFine)
+      << (WIFSIGNALED(status)             ? "ended by signal " + std::to_string(WTERMSIG(status))
+          : WEXITSTATUS(status) <= kThrew ? std::string(outcomes[WEXITSTATUS(status)])
+                                          : "exit status " + std::to_string(WEXITSTATUS(status)));
+  EXPECT_EQ(fs::file_size(file()), std::uintmax_t{64} << 30);
+  EXPECT_EQ(trimmed(read(1)), sampleRecord(1));
+#endif
+}
+
+TEST_F(DataFileTest, WhatIsNoOrdinaryFileIsRefusedWithoutWaitingOrMakingAnything) {
+  // Each of these stands where Data.dat belongs. Opening a pipe for reading waits for a
+  // writer for ever, a device swallows or refuses what is written: every operation refuses
+  // them at once with one message, and nothing is made beside them.
+  const std::u16string_view notAFile = u"数据文件不是普通文件,无法使用!";
+  struct Case {
+    const char* name;
+    std::function<bool(const fs::path&)> make;  // false: this system cannot make it
+  };
+  const Case cases[] = {
+      {"folder", [](const fs::path& p) { return fs::create_directory(p); }},
+      {"pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }},
+      {"socket",
+       [](const fs::path& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (fd < 0 || p.string().size() >= sizeof address.sun_path) return false;
+         std::copy_n(p.c_str(), p.string().size(), address.sun_path);
+         const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         ::close(fd);
+         return bound;
+       }},
+      {"link to /dev/null",
+       [](const fs::path& p) { return fs::exists("/dev/null") && symlinkTo("/dev/null", p); }},
+      {"link to /dev/full",
+       [](const fs::path& p) { return fs::exists("/dev/full") && symlinkTo("/dev/full", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder());
+    fs::create_directories(folder());
+    if (!c.make(file())) {
+      ADD_FAILURE() << "cannot make it here";
+      continue;
+    }
+    const auto entries = [this] {
+      std::vector<fs::path> names;
+      for (const auto& entry : fs::directory_iterator(folder())) names.push_back(entry.path());
+      return names;
+    };
+    const std::vector<fs::path> before = entries();
+
+    EXPECT_FALSE(dataFile_.exists());
+    expectMessage(errorOf(dataFile_.refusalOfOddFile()), notAFile, file());
+    expectMessage(errorOf(dataFile_.readRecord(1)), notAFile, file());
+    const TitlesRead titles = dataFile_.readTitles();
+    expectMessage(errorOf(titles.error), notAFile, file());
+    EXPECT_FALSE(titles.listed);
+    expectMessage(errorOf(dataFile_.createEmpty()), notAFile, file());
+    for (int slot : {1, 10}) {
+      expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(slot))), notAFile, file());
+    }
+    EXPECT_EQ(entries(), before);
+  }
+
+  // An ordinary file, or none at all, is no reason to refuse.
+  fs::remove_all(folder());
+  EXPECT_FALSE(dataFile_.refusalOfOddFile());
+  write(sampleRecord(2));
+  EXPECT_FALSE(dataFile_.refusalOfOddFile());
 }
 
 TEST_F(DataFileTest, FolderThatCannotBeCreatedIsReported) {
@@ -376,13 +532,6 @@ TEST_F(DataFileTest, UnreadableFileIsReported) {
   if (std::ifstream(file()).is_open()) GTEST_SKIP() << "permission bits are not enforced";
   expectMessage(errorOf(dataFile_.readRecord(1)), u"无法打开数据文件!", file());
   expectMessage(errorOf(dataFile_.readTitles().error), u"无法打开数据文件!", file());
-}
-
-TEST_F(DataFileTest, FullDiskIsReported) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_directories(folder());
-  fs::create_symlink("/dev/full", file());
-  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(1))), u"写入数据文件时出错", file());
 }
 
 TEST_F(DataFileTest, SlotsOutsideOneToTenAreRefused) {

@@ -186,6 +186,48 @@ TEST_F(SaveRecordTest, RefusedSlotFieldKeepsTheDialogOpen) {
   }
 }
 
+TEST_F(SaveRecordTest, TitleTheDataFileCannotHoldIsSentBackForEditing) {
+  // Stored in code page 936, these characters would come back as "?": the dialog names them
+  // and stays open with the title as typed, so that the user can change it.
+  struct Case {
+    std::u16string title;
+    std::u16string_view message;
+  };
+  const Case cases[] = {
+      {u"Pool™", u"标题中的字符\"™\"无法存入数据文件,\n\r请修改标题!"},
+      {u"我的😀球桌😀", u"标题中的字符\"😀\"无法存入数据文件,\n\r请修改标题!"},
+      {u"طاولة", u"标题中的字符\"طاولة\"无法存入数据文件,\n\r请修改标题!"},
+      {u"당구 Table", u"标题中的字符\"당구\"无法存入数据文件,\n\r请修改标题!"},
+  };
+  for (const bool filePresent : {false, true}) {
+    if (filePresent) writeData(slots(9));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(utf16ToUtf8(c.title) + (filePresent ? " with file" : " without file"));
+      desktop.messages.clear();
+      save(u"3", c.title);
+      EXPECT_EQ(desktop.messages, std::vector<std::u16string>{std::u16string(c.message)});
+      ASSERT_NE(dialog(), nullptr);
+      EXPECT_EQ(dialog()->Text1.text(), u"3");
+      EXPECT_EQ(dialog()->Text2.text(), c.title);
+      EXPECT_EQ(dialog()->focusedControl(), "Text2");
+      if (filePresent) {
+        EXPECT_EQ(readData(), slots(9));
+      } else {
+        EXPECT_FALSE(fs::exists(dataFile()));
+      }
+      expectCalibrationUntouched();
+      dialog()->fire(WindowEvent::Click, "Command2");
+    }
+  }
+
+  // Edited, the title is stored as it reads now; a question mark the user typed is his own.
+  desktop.messages.clear();
+  save(u"3", u"Pool?");
+  ASSERT_EQ(dialog(), nullptr);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(slice(readData(), 76, 38), recordBytes(3, ascii("Pool?"), 150, 450, 100, 700, 24, 0));
+}
+
 TEST_F(SaveRecordTest, SavingIntoAMissingFileCreatesIt) {
   for (bool folderPresent : {true, false}) {
     SCOPED_TRACE(folderPresent ? "folder present" : "folder missing");

@@ -95,6 +95,38 @@ TEST(SettingsRecordTitle, SurrogatePairsShorterThanTheFieldArePaddedWithBlanks) 
   EXPECT_EQ(titleBytes(bytes), std::string(12, '?') + std::string(12, ' '));
 }
 
+TEST(SettingsRecordTitle, CharactersTheCodePageLacksAreNamedOnce) {
+  struct Case {
+    std::u16string title;
+    std::u16string lost;
+  };
+  const Case cases[] = {
+      {u"", u""},
+      {u"中式八球台", u""},
+      {u"Table A?", u""},  // a question mark typed is kept
+      {u"€ 5", u""},       // in the table as 0x80
+      {u"Pool™", u"™"},
+      {u"😀球😀桌", u"😀"},       // a pair, once however often
+      {u"طاولة", u"طاولة"},    // Arabic, letter by letter
+      {u"당구대", u"당구대"},  // Korean
+      {u"a\xD800"
+       u"b\xDC00",
+       u"\uFFFD"},                          // unpaired halves shown as one sign
+      {u"abcdefghijklmnopqrstuvwx™", u""},  // past the 24 units that are kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf16ToUtf8(c.title));
+    EXPECT_EQ(titleCharactersLost(c.title), c.lost);
+    // What is named is exactly what the stored title loses.
+    SettingsRecord record;
+    record.Title = c.title;
+    const std::u16string stored = decodeRecord(encodeRecord(record)).Title;
+    const bool intact = stored.substr(0, std::min<std::size_t>(c.title.size(), kTitleSize)) ==
+                        c.title.substr(0, kTitleSize);
+    EXPECT_EQ(intact, c.lost.empty()) << utf16ToUtf8(stored);
+  }
+}
+
 TEST(SettingsRecordDecode, ReadsGapsFlagsAndTitlesUpToTheFirstNul) {
   Bytes gap{};
   EXPECT_EQ(decodeRecord(gap), SettingsRecord{});

@@ -5,12 +5,8 @@
 // one that the file had before or after the write under way, each slot holding its old or its
 // new content, and every slot but the one being written unchanged. Every few rounds the file
 // is removed, so that its creation and growth are killed too.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +23,7 @@
 #include <vector>
 
 #include "write_sequence.h"
-
-extern char** environ;
+#include "writer_process.h"
 
 namespace caromin::crash {
 namespace {
@@ -44,69 +39,6 @@ constexpr int kRoundsPerFile = 10;
 constexpr unsigned kMostWritesPerRound = 3;
 /// Longest random pause before the kill, in microseconds.
 constexpr unsigned kLongestPauseMicroseconds = 400;
-
-/// A running slot writer and the lines it has told; killed when it goes.
-class Writer {
- public:
-  Writer(const fs::path& programDirectory, std::uint64_t first) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    const std::string program = CAROMIN_SLOT_WRITER;
-    const std::string directory = programDirectory.string();
-    const std::string firstText = std::to_string(first);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(directory.c_str()),
-                    const_cast<char*>(firstText.c_str()), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Writer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) ::close(out_);
-  }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-
-  bool started() const { return pid_ > 0 && out_ >= 0; }
-
-  /// The next line it told, or nullopt once it has gone and every line is read.
-  std::optional<std::string> line() {
-    for (;;) {
-      const auto end = buffer_.find('\n');
-      if (end != std::string::npos) {
-        std::string line = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        return line;
-      }
-      char chunk[4096];
-      const ssize_t n = ::read(out_, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return std::nullopt;
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-
-  /// Kills it and returns how it ended, as waitpid reports it.
-  int kill() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string buffer_;
-};
 
 /// What the writer's lines say about its progress.
 struct Progress {
@@ -148,38 +80,6 @@ void pauseMicroseconds(unsigned microseconds) {
   while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
   }
 }
-
-/// A fresh directory for the program, removed with everything in it when it goes. A kill
-/// leaves the file system's view of the file the same whatever the device, so the directory
-/// lies in memory where there is such a place (/dev/shm): the writer's flushes to the disk
-/// would otherwise take most of the time. CAROMIN_CRASH_DIR chooses another place.
-class ProgramDirectory {
- public:
-  ProgramDirectory() {
-    fs::path base = fs::temp_directory_path();
-    std::error_code error;
-    if (const char* chosen = std::getenv("CAROMIN_CRASH_DIR")) {
-      base = chosen;
-    } else if (fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK | X_OK) == 0) {
-      base = "/dev/shm";
-    }
-    std::random_device seed;
-    do {
-      path_ = base / ("caromin-crash-" + std::to_string(seed()) + std::to_string(seed()));
-    } while (!fs::create_directory(path_));
-  }
-  ~ProgramDirectory() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  ProgramDirectory(const ProgramDirectory&) = delete;
-  ProgramDirectory& operator=(const ProgramDirectory&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::uint64_t seedFromEnvironment() {
   const char* text = std::getenv("CAROMIN_CRASH_SEED");
@@ -295,13 +195,28 @@ TEST(SlotWriterKillTest, FileIsAlwaysTheOldOrTheNewContent) {
     }
   }
 
-  int leftovers = 0;
-  for (const auto& entry : fs::directory_iterator(directory.path() / "DataFiles")) {
-    if (entry.path().filename() != "Data.dat") ++leftovers;
-  }
+  const auto leftovers = [&directory] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(directory.path() / "DataFiles")) {
+      if (entry.path().filename() != "Data.dat") ++count;
+    }
+    return count;
+  };
   std::cout << rounds << " kills, " << applied << " writes completed, " << killedMidWrite
             << " kills during a write (" << newContentFound << " of them after the new content "
-            << "was in place), " << leftovers << " temporary files left by killed writes\n";
+            << "was in place), " << leftovers() << " files left beside the data file\n";
+
+  // The next write, left to complete, clears away what the killed ones left.
+  {
+    Writer writer({directory.path().string(), "--slots", "0", "1"});
+    ASSERT_TRUE(writer.started());
+    ASSERT_EQ(writer.line(), "ready");
+    ASSERT_TRUE(writer.go());
+    ASSERT_EQ(writer.line(), "done 1");
+    const int status = writer.wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_EQ(leftovers(), 0) << "files left beside the data file after a complete write";
   RecordProperty("writes", static_cast<int>(applied));
   RecordProperty("killedMidWrite", killedMidWrite);
   // The rounds that waited for writes waited for them to complete, so many writes were made

@@ -7,6 +7,11 @@
 //   error N TEXT    write N failed; the program stops
 //
 // Usage: slot_writer PROGRAM_DIRECTORY FIRST_INDEX
+//
+// A second form stores a few given slots once each, as a user saving them one after the
+// other, when a byte arrives on standard input (so that two writers can be set off at the
+// same moment), telling "ready", then "done SLOT" or "error SLOT TEXT" for each:
+//   slot_writer PROGRAM_DIRECTORY --slots ROUND SLOT...
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,7 +40,39 @@ void say(const std::string& line) {
 
 }  // namespace
 
+/// One line for the failed write of `what`, its message on the same line.
+void sayError(const std::string& what, const std::u16string& message) {
+  std::string text = caromin::utf16ToUtf8(message);
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  say("error " + what + " " + text);
+}
+
+int storeSlots(const caromin::DataFile& file, std::uint64_t round, char** slots, int count) {
+  say("ready");
+  char start = 0;
+  ssize_t n;
+  while ((n = ::read(STDIN_FILENO, &start, 1)) < 0 && errno == EINTR) {
+  }
+  if (n != 1) return 3;
+  for (int i = 0; i < count; ++i) {
+    const int slot = std::atoi(slots[i]);
+    if (const auto error = file.writeRecord(caromin::crash::roundRecord(round, slot))) {
+      sayError(slots[i], error->message);
+      return 1;
+    }
+    say(std::string("done ") + slots[i]);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[2]) == "--slots") {
+    caromin::FakeDesktop desktop{std::filesystem::path(argv[1])};
+    const caromin::DataFile file(desktop);
+    return storeSlots(file, std::strtoull(argv[3], nullptr, 10), argv + 4, argc - 4);
+  }
   if (argc != 3) {
     say("error 0 usage: slot_writer PROGRAM_DIRECTORY FIRST_INDEX");
     return 2;
@@ -49,11 +86,7 @@ int main(int argc, char** argv) {
   for (std::uint64_t index = first; index < first + 1000000; ++index) {
     say("begin " + std::to_string(index));
     if (const auto error = file.writeRecord(caromin::crash::recordAt(index))) {
-      std::string text = caromin::utf16ToUtf8(error->message);
-      for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-      }
-      say("error " + std::to_string(index) + " " + text);
+      sayError(std::to_string(index), error->message);
       return 1;
     }
     say("done " + std::to_string(index));

@@ -33,6 +33,21 @@ inline SettingsRecord recordAt(std::uint64_t index) {
   return record;
 }
 
+/// The record that the writers of round `round` store in `slot`: different in every round.
+inline SettingsRecord roundRecord(std::uint64_t round, int slot) {
+  SettingsRecord record;
+  record.Slot = static_cast<i16>(slot);
+  const std::string title = "r" + std::to_string(round) + "s" + std::to_string(slot);
+  record.Title = std::u16string(title.begin(), title.end());
+  record.TopY = static_cast<i16>(round & 0x7FFF);
+  record.BottomY = static_cast<i16>(slot);
+  record.LeftX = static_cast<i16>(-slot);
+  record.RightX = static_cast<i16>((round >> 15) & 0x7FFF);
+  record.Diameter = static_cast<i16>(round % 97);
+  record.Warn = (round + static_cast<std::uint64_t>(slot)) % 2 == 1;
+  return record;
+}
+
 /// The file's content after write `index` is applied to `before` (nullopt: no file yet), with
 /// the layout of a write: grown with zeros as far as the slot, the slot's 38 bytes replaced.
 inline Bytes afterWrite(const std::optional<Bytes>& before, std::uint64_t index) {

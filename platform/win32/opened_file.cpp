@@ -1,0 +1,93 @@
+#include "platform/opened_file.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace caromin {
+
+namespace {
+
+HANDLE handleOf(std::intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+FileFailure failureOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return FileFailure::Missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return FileFailure::Denied;
+    default:
+      return FileFailure::Failed;
+  }
+}
+
+}  // namespace
+
+std::variant<OpenedFile, FileFailure> OpenedFile::open(const std::filesystem::path& path,
+                                                       Access access) {
+  // A folder is refused by its attributes before it could be opened at all; every share mode
+  // is granted so that the file can be replaced while it is open.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileFailure::NotRegular;
+  }
+  const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  HANDLE file =
+      CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return failureOf(GetLastError());
+  // A device or a pipe opened by name is no disk file.
+  LARGE_INTEGER size{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk ? FileFailure::Failed : FileFailure::NotRegular;
+  }
+  return OpenedFile(reinterpret_cast<std::intptr_t>(file),
+                    static_cast<std::uintmax_t>(size.QuadPart));
+}
+
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), size_(other.size_) {}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, -1);
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+OpenedFile::~OpenedFile() {
+  close();
+}
+
+void OpenedFile::close() {
+  if (handle_ != -1) CloseHandle(handleOf(handle_));
+  handle_ = -1;
+}
+
+bool OpenedFile::readAt(std::uintmax_t offset, std::span<char> out) const {
+  char* data = out.data();
+  std::size_t left = out.size();
+  while (left > 0) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD want = static_cast<DWORD>(left < (1u << 30) ? left : (1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(handleOf(handle_), data, want, &got, &at) || got == 0) return false;
+    data += got;
+    left -= got;
+    offset += got;
+  }
+  return true;
+}
+
+}  // namespace caromin
