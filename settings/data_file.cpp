@@ -4,6 +4,8 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <sys/stat.h>
+
+#include "platform/win32/replace_file.h"
 #else
 #include <unistd.h>
 #endif
@@ -122,9 +124,11 @@ bool flushToDisk(int fd) {
 bool closeFile(int fd) {
   return _close(fd) == 0;
 }
-// Windows offers no way to flush a folder's entries through the C runtime; the rename there
-// replaces the file in one step all the same.
+/// Windows has no folder to flush: the write-through move is on the disk when it returns.
 void flushFolder(const fs::path&) {}
+bool renameOver(const fs::path& from, const fs::path& to) {
+  return replaceFileWriteThrough(from, to);
+}
 #else
 int openNew(const fs::path& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -152,6 +156,11 @@ void flushFolder(const fs::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+bool renameOver(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  return !error;
 }
 #endif
 
@@ -206,9 +215,7 @@ ReplaceFailure replaceWhole(const fs::path& target, const std::vector<char>& con
     fs::remove(temporary, ignored);
     return ReplaceFailure::Write;
   }
-  std::error_code error;
-  fs::rename(temporary, target, error);
-  if (error) {
+  if (!renameOver(temporary, target)) {
     fs::remove(temporary, ignored);
     return ReplaceFailure::Rename;
   }
