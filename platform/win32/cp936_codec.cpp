@@ -69,8 +69,8 @@ std::string encodeCp936(std::u16string_view text) {
     encodeRun(text.substr(runStart, i - runStart), out);
     // The table has no character beyond the first plane: a pair is one unknown character, and
     // so is a surrogate without its partner.
-    const bool pair = isHighSurrogate(text[i]) && i + 1 < text.size() &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const bool pair = isHighSurrogate(text[i]) && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                      text[i + 1] <= 0xDFFF;
     out += kEncodeSubstitute;
     i += pair ? 2 : 1;
     runStart = i;

@@ -58,8 +58,7 @@ void registerFormClass() {
 
 DWORD formStyle(bool framed) {
   // Only the save dialog has a frame, with a title and a close button.
-  return framed ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
-                : WS_POPUP | WS_CLIPCHILDREN;
+  return framed ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN : WS_POPUP | WS_CLIPCHILDREN;
 }
 
 std::wstring windowText(HWND handle) {
@@ -145,8 +144,8 @@ void FormWindow::createChild(Control& control) {
   }
   HWND child = CreateWindowExW(extended, systemClass, L"", style, 0, 0, 0, 0, handle_, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(resources_.fonts.font(control.look().font)),
-               FALSE);
+  SendMessageW(child, WM_SETFONT,
+               reinterpret_cast<WPARAM>(resources_.fonts.font(control.look().font)), FALSE);
   if (control.kind() == ControlKind::TextField) {
     SendMessageW(child, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
     if (control.maxLength() > 0)
@@ -197,8 +196,8 @@ void FormWindow::updateTooltip(const Control& control) {
   tool.cbSize = sizeof(tool);
   tool.hwnd = handle_;
   HWND child = controlHandle(control.name());
-  tool.uId = child != nullptr ? reinterpret_cast<UINT_PTR>(child)
-                              : reinterpret_cast<UINT_PTR>(&control);
+  tool.uId =
+      child != nullptr ? reinterpret_cast<UINT_PTR>(child) : reinterpret_cast<UINT_PTR>(&control);
   std::wstring text = toWide(control.tooltip());
   tool.lpszText = text.data();
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -398,9 +397,9 @@ void FormWindow::paintDrawn(HDC dc, const Control& control) {
   } else if (!control.text().empty()) {
     SelectObject(dc, resources_.fonts.font(look.font));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, !control.enabled()    ? GetSysColor(COLOR_GRAYTEXT)
-                     : look.foreground ? toColorRef(*look.foreground)
-                                       : RGB(0, 0, 0));
+    SetTextColor(dc, !control.enabled() ? GetSysColor(COLOR_GRAYTEXT)
+                     : look.foreground  ? toColorRef(*look.foreground)
+                                        : RGB(0, 0, 0));
     drawCaption(dc, control.text(), box, GdiFonts::pixelSize(look.font) + 1);
   }
   RestoreDC(dc, saved);
@@ -551,8 +550,7 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       HGDIOBJ old = SelectObject(buffer, bitmap);
       paint(buffer, client);
       BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-             ps.rcPaint.bottom - ps.rcPaint.top, buffer, ps.rcPaint.left, ps.rcPaint.top,
-             SRCCOPY);
+             ps.rcPaint.bottom - ps.rcPaint.top, buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
       SelectObject(buffer, old);
       DeleteObject(bitmap);
       DeleteDC(buffer);

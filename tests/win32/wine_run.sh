@@ -20,15 +20,17 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=${CAROMIN_WINE_LOCALE:-C.UTF-8}
 
 mkdir -p "$(dirname "$prefix")"
+# Made and started under a lock, for tests run side by side. The processes started here must
+# not inherit the lock, or the next test would wait for the server to end.
 (
   flock 9
   if [[ ! -f "$prefix/system.reg" ]]; then
-    wineboot --init </dev/null >/dev/null 2>&1
-    wineserver -w </dev/null >/dev/null 2>&1 || true
+    wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    wineserver -w </dev/null >/dev/null 2>&1 9>&- || true
   fi
   # A persistent server (30 s after its last program) and the services, with no output.
-  wineserver -p30 </dev/null >/dev/null 2>&1 || true
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  wineserver -p30 </dev/null >/dev/null 2>&1 9>&- || true
+  wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
 ) 9>"$prefix.lock"
 
 exec wine "$@"
