@@ -1,8 +1,10 @@
 // Caromin on Windows: the Win32 desktop and the program's windows on one message loop.
+#include <windows.h>
+
+// After windows.h, which they build on.
 #include <commctrl.h>
 #include <objbase.h>
 #include <timeapi.h>
-#include <windows.h>
 
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_window_binding.h"

@@ -147,7 +147,7 @@ void FormWindow::createChild(Control& control) {
   SendMessageW(child, WM_SETFONT,
                reinterpret_cast<WPARAM>(resources_.fonts.font(control.look().font)), FALSE);
   if (control.kind() == ControlKind::TextField) {
-    SendMessageW(child, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+    SendMessageW(child, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     if (control.maxLength() > 0)
       SendMessageW(child, EM_SETLIMITTEXT, static_cast<WPARAM>(control.maxLength()), 0);
   }

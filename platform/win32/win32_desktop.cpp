@@ -37,7 +37,9 @@ std::wstring quoted(const std::wstring& argument) {
 }  // namespace
 
 Win32Desktop::Win32Desktop(Win32WindowBinding& binding)
-    : binding_(binding), programDirectory_(executableDirectory()) {
+    : binding_(binding),
+      programDirectory_(executableDirectory()),
+      underWine_(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
   // In a process whose windows are not up yet, the pointer may read (0, 0) until the desktop
   // window has been looked at once.
   GetDesktopWindow();
@@ -63,6 +65,14 @@ CursorPos Win32Desktop::cursorPos() {
 }
 
 void Win32Desktop::setCursorPos(int x, int y) {
+  // Wine moves the real pointer only when the position it keeps changes, and it does not
+  // always learn of moves made where none of the program's windows is: a pointer moved away
+  // from the aim point during the dwell would stay away. Under wine a move to where the pointer
+  // seems to be already goes by a neighbouring pixel, which makes it a change.
+  if (underWine_) {
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == x && now.y == y) SetCursorPos(x > 0 ? x - 1 : x + 1, y);
+  }
   SetCursorPos(x, y);
 }
 

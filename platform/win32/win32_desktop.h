@@ -43,6 +43,8 @@ class Win32Desktop final : public Desktop {
   std::filesystem::path programDirectory_;
   Win32TimerScheduler scheduler_;
   InstanceMutex instance_;
+  /// Running under wine (on Linux), whose pointer moves need one more step (setCursorPos).
+  bool underWine_;
   bool ended_ = false;
 };
 
