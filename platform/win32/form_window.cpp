@@ -243,10 +243,12 @@ void FormWindow::showChildProperty(HWND child, const Control& control, ControlPr
       writingField_ = true;
       SetWindowTextW(child, text.c_str());
       writingField_ = false;
-      // Typing goes on at the end of what the model holds.
-      if (control.kind() == ControlKind::TextField)
-        SendMessageW(child, EM_SETSEL, static_cast<WPARAM>(text.size()),
-                     static_cast<LPARAM>(text.size()));
+      // Typing goes on at the end of what the model holds; a field the user is not typing in
+      // shows the start of its text (the narrow fields cannot show all of a wide one).
+      if (control.kind() == ControlKind::TextField) {
+        const auto caret = static_cast<WPARAM>(GetFocus() == child ? text.size() : 0);
+        SendMessageW(child, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+      }
       break;
     }
     case ControlProperty::Tooltip:
