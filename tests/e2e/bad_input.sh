@@ -14,31 +14,15 @@ echo "[$E2E_NAME] storm seed $SEED"
 
 start_caromin
 wait_panel "$CAROMIN_PID"
-read -r PX PY _ _ < <(geometry "$PANEL")
 
 # ---- the storm ----
-# Everything except the two ways out, Esc and the quit button (4087..4537 x 0..390 twips of the
-# panel, pixels 272..303 x 0..26), which would end the program on purpose.
-KEYS=(0 1 2 3 4 5 6 7 8 9 w a s d W A S D g h G H ctrl+w ctrl+a ctrl+s ctrl+d Return Tab
-  space BackSpace Delete Up Down Left Right x q 7 1 3)
-EDGE_X=(0 1 $((E2E_SCREEN_W - 1)) -20 $((E2E_SCREEN_W + 20)))
-EDGE_Y=(0 1 $((E2E_SCREEN_H - 1)) -20 $((E2E_SCREEN_H + 20)))
+# lib.sh's storm: everything except the two ways out, Esc and the quit button.
 RANDOM=$SEED
-random_point() {
-  if ((RANDOM % 4 == 0)); then
-    RX=${EDGE_X[RANDOM % ${#EDGE_X[@]}]}
-    RY=${EDGE_Y[RANDOM % ${#EDGE_Y[@]}]}
-  else
-    RX=$((RANDOM % E2E_SCREEN_W))
-    RY=$((RANDOM % E2E_SCREEN_H))
-  fi
-}
-on_quit_button() { ((RX >= PX + 270 && RX <= PX + 305 && RY >= PY - 2 && RY <= PY + 28)); }
 
 # Half the clicks land inside one of the program's windows (a random point of it), some on the
 # panel's window buttons, so that every window opens and gets its share.
-STORM_BUTTONS=(help about magnifier settings)
 for ((batch = 0; batch < 20; batch++)); do
+  read -r PX PY _ _ < <(geometry "$PANEL")
   targets=()
   for w in $(windows_of "$CAROMIN_PID" ''); do
     targets+=("$(geometry "$w" || true)")
@@ -47,7 +31,7 @@ for ((batch = 0; batch < 20; batch++)); do
     printf '[%s] ' "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null || true)"; done)" >>"$WORK/storm.log"
   actions=()
   for ((i = 0; i < 12; i++)); do
-    random_point
+    storm_point
     case $((RANDOM % 12)) in
       0 | 1) actions+=(mousemove -- "$RX" "$RY") ;;
       2 | 3 | 4)
@@ -56,15 +40,15 @@ for ((batch = 0; batch < 20; batch++)); do
           RX=$((tx + RANDOM % tw))
           RY=$((ty + RANDOM % th))
         fi
-        on_quit_button || actions+=(mousemove -- "$RX" "$RY" click 1)
+        storm_spares_quit "$PX" "$PY" && actions+=(mousemove -- "$RX" "$RY" click 1)
         ;;
       5)
         b=(${PANEL_BUTTON[${STORM_BUTTONS[RANDOM % 4]}]})
         twip_centre "${b[0]}" 0 "${b[1]}" 390
         actions+=(mousemove -- $((PX + CX)) $((PY + CY)) click 1)
         ;;
-      6) on_quit_button || actions+=(mousemove -- "$RX" "$RY" click --repeat 2 --delay 40 1) ;;
-      *) actions+=(key --delay 5 "${KEYS[RANDOM % ${#KEYS[@]}]}") ;;
+      6) storm_spares_quit "$PX" "$PY" && actions+=(mousemove -- "$RX" "$RY" click --repeat 2 --delay 40 1) ;;
+      *) actions+=(key --delay 5 "${STORM_KEYS[RANDOM % ${#STORM_KEYS[@]}]}") ;;
     esac
   done
   timeout 20 xdotool "${actions[@]}" 2>/dev/null || true
@@ -87,20 +71,22 @@ for ((round = 0; round < 10; round++)); do
 done
 [[ -z "$(message_boxes "$CAROMIN_PID" "$PANEL")" ]] || fail "message boxes keep coming after the storm"
 click 1015 10
-expect_geometry "$PANEL" "$PX" "$PY" 310 76 "panel after the storm"
 
 # A shot the storm may have started ends with its dwell: wait until the pointer is free.
 wait_until 20 "the pointer to be free after the storm" pointer_stays 400 300
+# A press on the panel's title while a shot glided the pointer drags the panel: a user drags it
+# back before using its buttons.
+panel_home
 # W/A/S/D nudge the pointer from where it rests, whatever the shot state.
 focus "$PANEL"
 keys d
 wait_pointer 401 300 5 "the panel's nudge key after the storm"
 
 # A whole calibration and shot. The fields may hold what the storm left, so each is emptied
-# before its letter; a calibration window still open is cancelled first.
+# before its letter; a calibration window still open (maybe dragged anywhere) is closed by its
+# panel button first, and opened afresh.
 if [[ -n "$(windows_of "$CAROMIN_PID" '^设置$')" ]]; then
-  WINDOW=$(windows_of "$CAROMIN_PID" '^设置$')
-  click_calibration "$WINDOW" Command3
+  click_panel_button "$PANEL" settings
   wait_window_gone "$CAROMIN_PID" '^设置$'
 fi
 open_calibration "$CAROMIN_PID" "$PANEL"

@@ -126,3 +126,15 @@ for step in "help|[如何使用]" "about|[关于]" "help|[如何使用]" "magnif
   wait_until 10 "the windows ${step#*|} after the $button button" shown_titles "${step#*|}"
 done
 expect_alive "$CAROMIN_PID"
+
+# A panel dragged mostly off the screen (as a storm's press on its title while a shot glides the
+# pointer may leave it) still follows the part of its title that shows, back to its place; its
+# buttons then work again.
+drag_window_to "$PANEL" $PANEL_HANDLE 878 635
+drag_window_to "$PANEL" $PANEL_HANDLE -60 750
+panel_home
+click_panel_button "$PANEL" settings
+wait_window "$CAROMIN_PID" '^设置$'
+click_panel_button "$PANEL" settings
+wait_window_gone "$CAROMIN_PID" '^设置$'
+expect_alive "$CAROMIN_PID"

@@ -403,6 +403,8 @@ move() { timeout 5 xdotool mousemove -- "$1" "$2"; }
 # double-click, which is not two clicks: a second click there waits out the double-click time.
 E2E_LAST_CLICK="0 -1 -1"
 click() {
+  on_screen "$1" "$2" ||
+    fail "a click at ($1,$2) would miss: the point lies outside the ${E2E_SCREEN_W}x${E2E_SCREEN_H} screen"
   local last=($E2E_LAST_CLICK) now
   now=$(now_ms)
   if [[ "${last[1]} ${last[2]}" == "$1 $2" ]] && ((now - last[0] < 700)); then
@@ -421,11 +423,18 @@ twip_centre() {
   CY=$(((2 * $2 + $4) / 30))
 }
 
+# on_screen X Y: the point is a pixel of the screen.
+on_screen() { (($1 >= 0 && $1 < E2E_SCREEN_W && $2 >= 0 && $2 < E2E_SCREEN_H)); }
+
 # click_control WID LEFT TOP WIDTH HEIGHT [BUTTON]: clicks the middle of a control given in
-# twips, wherever its window is now.
+# twips, wherever its window is now. A control that lies off the screen (its window dragged
+# away) fails the test with that reason, rather than a click that lands elsewhere.
 click_control() {
   origin "$1"
   twip_centre "$2" "$3" "$4" "$5"
+  on_screen $((OX + CX)) $((OY + CY)) ||
+    fail "the control at ($2,$3) twips of window $1 lies off the screen at" \
+      "($((OX + CX)),$((OY + CY))): the window is at ($OX,$OY); bring it back first"
   click $((OX + CX)) $((OY + CY)) "${6:-1}"
 }
 
@@ -601,6 +610,46 @@ wait_panel() {
   PANEL=$WINDOW
 }
 
+# Where the panel starts on the 1024 x 768 screen (the bottom right), and its handle: the title
+# strip at the left of its title row, 2340 x 375 twips.
+PANEL_HOME="712 635"
+PANEL_HANDLE="0 0 156 25"
+
+# drag_window_to WID HANDLE_X HANDLE_Y HANDLE_W HANDLE_H X Y: drags the window by its handle
+# (a rectangle in pixels from the window's corner) until its corner is at (X, Y), as a user
+# brings back a window that has been dragged half off the screen: the press lands on the middle
+# of the part of the handle that is on the screen. The pointer must be free (no shot holding it).
+drag_window_to() {
+  local wid=$1 hx=$2 hy=$3 hw=$4 hh=$5 x=$6 y=$7 w h
+  read -r OX OY w h < <(geometry "$wid")
+  [[ "$OX $OY" == "$x $y" ]] && return 0
+  local left=$((OX + hx)) top=$((OY + hy)) right=$((OX + hx + hw - 1)) bottom=$((OY + hy + hh - 1))
+  ((left < 0)) && left=0
+  ((top < 0)) && top=0
+  ((right >= E2E_SCREEN_W)) && right=$((E2E_SCREEN_W - 1))
+  ((bottom >= E2E_SCREEN_H)) && bottom=$((E2E_SCREEN_H - 1))
+  ((left <= right && top <= bottom)) ||
+    fail "window $wid at ($OX,$OY) shows no part of its handle on the screen: it cannot be dragged back"
+  local px=$(((left + right) / 2)) py=$(((top + bottom) / 2))
+  local dx=$((x - OX)) dy=$((y - OY)) i steps=8
+  echo "[$E2E_NAME] window $wid dragged back from ($OX,$OY) to ($x,$y)"
+  move "$px" "$py"
+  timeout 5 xdotool mousedown 1
+  for ((i = 1; i <= steps; i++)); do
+    move $((px + dx * i / steps)) $((py + dy * i / steps))
+    sleep 0.03
+  done
+  wait_geometry "$wid" "$x" "$y" "$w" "$h" "window $wid following the pointer back to ($x,$y)"
+  timeout 5 xdotool mouseup 1
+  settle 0.1
+  expect_geometry "$wid" "$x" "$y" "$w" "$h" "window $wid after it was dragged back"
+}
+
+# panel_home: the panel back at its starting place, dragged by its title strip.
+panel_home() {
+  drag_window_to "$PANEL" $PANEL_HANDLE $PANEL_HOME
+}
+
 # The calibration window's controls, in twips (left top width height).
 declare -A CALIBRATION=(
   [Text1]="2040 720 495 270" [Text2]="2040 1080 495 270" [Text3]="1440 840 495 270"
@@ -678,6 +727,40 @@ expect_aim() {
   move "$ax" "$ay"
   wait_pointer "$x" "$y" 3 "held on the aim point of $what during the dwell"
   wait_until 15 "the pointer to be released after the dwell of $what" pointer_stays "$ax" "$ay"
+}
+
+# ---- a storm of careless input ----------------------------------------------------------------
+
+# Keys the panel and the other windows take. Not Esc: with the panel's quit button (kept clear
+# of by storm_spares_quit) it is one of the two ways out, which would end the program on purpose.
+STORM_KEYS=(0 1 2 3 4 5 6 7 8 9 w a s d W A S D g h G H ctrl+w ctrl+a ctrl+s ctrl+d Return Tab
+  space BackSpace Delete Up Down Left Right x q 7 1 3)
+STORM_BUTTONS=(help about magnifier settings)
+STORM_EDGE_X=(0 1 $((E2E_SCREEN_W - 1)) -20 $((E2E_SCREEN_W + 20)))
+STORM_EDGE_Y=(0 1 $((E2E_SCREEN_H - 1)) -20 $((E2E_SCREEN_H + 20)))
+
+# storm_point: a random point, one in four at or beyond an edge of the screen; sets RX, RY.
+storm_point() {
+  if ((RANDOM % 4 == 0)); then
+    RX=${STORM_EDGE_X[RANDOM % ${#STORM_EDGE_X[@]}]}
+    RY=${STORM_EDGE_Y[RANDOM % ${#STORM_EDGE_Y[@]}]}
+  else
+    RX=$((RANDOM % E2E_SCREEN_W))
+    RY=$((RANDOM % E2E_SCREEN_H))
+  fi
+}
+
+# storm_spares_quit PX PY: a click at (RX, RY) stays clear of the quit button of the panel at
+# (PX, PY) (272..303 x 0..26 pixels from its corner). The X server holds the pointer inside the
+# screen, so a point beyond an edge is judged where the click really lands. The margin is wide:
+# a press on the panel's title while a shot glides the pointer drags the panel a little.
+storm_spares_quit() {
+  local x=$RX y=$RY
+  ((x < 0)) && x=0
+  ((x >= E2E_SCREEN_W)) && x=$((E2E_SCREEN_W - 1))
+  ((y < 0)) && y=0
+  ((y >= E2E_SCREEN_H)) && y=$((E2E_SCREEN_H - 1))
+  ! ((x >= $1 + 255 && x <= $1 + 320 && y >= $2 - 15 && y <= $2 + 40))
 }
 
 # ---- the program's process ------------------------------------------------------------------

@@ -21,14 +21,7 @@ start_caromin
 wait_panel "$CAROMIN_PID"
 PID=$CAROMIN_PID
 
-# ---- the vocabulary ----
-# Keys the panel and the other windows take. Not Esc: with the panel's quit button (kept clear
-# of, below) it is one of the two ways out, which would end the program on purpose.
-KEYS=(0 1 2 3 4 5 6 7 8 9 w a s d W A S D g h G H ctrl+w ctrl+a ctrl+s ctrl+d Return Tab
-  space BackSpace Delete Up Down Left Right x q 7 1 3)
-EDGE_X=(0 1 $((E2E_SCREEN_W - 1)) -20 $((E2E_SCREEN_W + 20)))
-EDGE_Y=(0 1 $((E2E_SCREEN_H - 1)) -20 $((E2E_SCREEN_H + 20)))
-STORM_BUTTONS=(help about magnifier settings)
+# ---- the vocabulary (lib.sh's storm, and the controls of the other windows) ----
 # Controls of the other windows, by window title, in twips (left top width height): the
 # calibration window's fields, buttons, tick box and list, the save dialog's slot field and
 # buttons, the help window's link.
@@ -36,20 +29,6 @@ declare -A CONTROLS=(
   ['设置']="${CALIBRATION[*]/#/|}"
   ['Caromin 保存设置']="|4200 120 255 270 |1320 960 735 255 |2520 960 735 255"
   ['如何使用']="|2880 2640 1575 255")
-
-random_point() {
-  if ((RANDOM % 4 == 0)); then
-    RX=${EDGE_X[RANDOM % ${#EDGE_X[@]}]}
-    RY=${EDGE_Y[RANDOM % ${#EDGE_Y[@]}]}
-  else
-    RX=$((RANDOM % E2E_SCREEN_W))
-    RY=$((RANDOM % E2E_SCREEN_H))
-  fi
-}
-# The panel's quit button: 4087..4537 x 0..390 twips, pixels 272..303 x 0..26. The margin is
-# wide: the panel is where it was at the start of the batch, but a press on its title while a
-# shot glides the pointer drags it a little.
-on_quit_button() { ((RX >= PX + 255 && RX <= PX + 320 && RY >= PY - 15 && RY <= PY + 40)); }
 
 # program_windows: one line "WID|TITLE|x y width height" for each shown window of the program,
 # from one xdotool call (the batches are many: a call per window would take longer than the
@@ -114,11 +93,14 @@ settle_storm() {
   confirm_boxes
 }
 
-# home: only the panel left: what the storm left waiting dealt with, and the help, about,
-# magnifier and calibration windows closed with their panel buttons (which close the window
-# they opened). Waits for the program to fall quiet.
+# home: only the panel left, back at its starting place: what the storm left waiting dealt
+# with, the panel dragged back (a press on its title while a shot glided the pointer may have
+# carried it half off the screen), and the help, about, magnifier and calibration windows closed
+# with their panel buttons (which close the window they opened). Waits for the program to fall
+# quiet.
 home() {
   settle_storm
+  panel_home
   local name title
   for name in help about magnifier settings; do
     case $name in
@@ -137,17 +119,21 @@ home() {
   still_running "while the windows were closed"
 }
 
-# calibration_round: the calibration window opened (unless the storm has it open), a few of
-# its letters typed at random points, and then confirmed or cancelled; a refusal of the
-# confirmation is answered and the window cancelled.
+# calibration_round: the calibration window opened afresh (the storm may have dragged the
+# one it opened anywhere), a few of its letters typed at random points, and then confirmed or
+# cancelled; a refusal of the confirmation is answered and the window cancelled.
 calibration_round() {
   settle_storm
-  [[ -n "$(windows_of "$PID" '^设置$')" ]] || open_calibration "$PID" "$PANEL"
-  CALIB=$(windows_of "$PID" '^设置$')
+  panel_home
+  if [[ -n "$(windows_of "$PID" '^设置$')" ]]; then
+    click_panel_button "$PANEL" settings   # closes it
+    wait_window_gone "$PID" '^设置$'
+  fi
+  open_calibration "$PID" "$PANEL"
   focus "$CALIB"
   local letters=(w s a d g h W S A D G H) actions=() i
   for ((i = 0; i < 6; i++)); do
-    random_point
+    storm_point
     actions+=(mousemove -- "$RX" "$RY" sleep 0.06 key "${letters[RANDOM % ${#letters[@]}]}" sleep 0.06)
   done
   timeout 20 xdotool "${actions[@]}"
@@ -224,7 +210,7 @@ for ((batch = 0; SENT < EVENTS; batch++)); do
   # press and release, so that a batch takes about half a second.
   actions=()
   for ((i = 0; i < BATCH; i++)); do
-    random_point
+    storm_point
     case $((RANDOM % 14)) in
       0 | 1) actions+=(mousemove -- "$RX" "$RY") ;;
       2 | 3 | 4 | 5)   # a random point of one of the windows, or one of its controls
@@ -244,7 +230,7 @@ for ((batch = 0; SENT < EVENTS; batch++)); do
             RY=$((ty + RANDOM % th))
           fi
         fi
-        on_quit_button || actions+=(mousemove -- "$RX" "$RY" click --delay 5 1)
+        storm_spares_quit "$PX" "$PY" && actions+=(mousemove -- "$RX" "$RY" click --delay 5 1)
         ;;
       6)
         b=(${PANEL_BUTTON[${STORM_BUTTONS[RANDOM % 4]}]})
@@ -253,10 +239,10 @@ for ((batch = 0; SENT < EVENTS; batch++)); do
         ;;
       7)   # a double-click: two clicks 30 ms apart, the pointer put back before the second
         # (a shot that glides or dwells moves it meanwhile, maybe onto the quit button)
-        on_quit_button ||
+        storm_spares_quit "$PX" "$PY" &&
           actions+=(mousemove -- "$RX" "$RY" click --delay 30 1 mousemove -- "$RX" "$RY" click --delay 5 1)
         ;;
-      *) actions+=(key --delay 2 "${KEYS[RANDOM % ${#KEYS[@]}]}") ;;
+      *) actions+=(key --delay 2 "${STORM_KEYS[RANDOM % ${#STORM_KEYS[@]}]}") ;;
     esac
   done
   # Each batch as sent, for the reproduction of a failure.
