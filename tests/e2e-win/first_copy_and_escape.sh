@@ -31,7 +31,24 @@ focus_wine "$PANEL"
 move 400 300
 keys w
 wait_pointer 400 299 5 "the first copy nudges the pointer"
+# Ctrl+D reaches the panel as character 4: ten pixels right.
+keys ctrl+d
+wait_pointer 410 299 5 "Ctrl+D nudges the pointer ten pixels right"
 
+# Resting on the help button shows its tooltip: one more window of the program, under the
+# pointer.
+shown_before=$(timeout 5 xdotool search --all --onlyvisible --pid "$FIRST" 2>/dev/null | wc -l)
+click_x=$((712 + (2347 + 420 / 2) / 15))
+move "$click_x" $((635 + 13))
+_tooltip_shown() {
+  E2E_SEEN="$(timeout 5 xdotool search --all --onlyvisible --pid "$FIRST" 2>/dev/null | wc -l) windows"
+  [[ $E2E_SEEN != "$shown_before windows" ]]
+}
+wait_until 10 "the help button's tooltip" _tooltip_shown
+screenshot tooltip >/dev/null
+move 400 300
+
+focus_wine "$PANEL"
 # Esc slides the panel off the left edge of the screen and ends the program with status 0.
 keys Escape
 wait_exit "$FIRST" 20
