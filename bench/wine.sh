@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # caromin.exe under wine beside the Linux program, on the same private X server: idle CPU of
 # the main panel at rest (the program, and for the Windows program the wine server too, and the
-# X server's share), and how soon a nudge key moves the pointer (w: one pixel up, Ctrl+D: ten
-# pixels right), timed by the benchmarks' XTest probe.
+# X server's share), and, for the Linux program, how soon a nudge key moves the pointer (w: one
+# pixel up, Ctrl+D: ten pixels right), timed by the benchmarks' XTest probe.
 #
 #   bench/wine.sh [--build-dir DIR] [--win-build-dir DIR] [--window S] [--reps N]
 #
@@ -38,7 +38,7 @@ PRESSES=$((10 * REPS))
 
 # measure LABEL PID [EXTRA_PID]: idle CPU and the nudge times of the focused panel.
 measure() {
-  local label=$1 pid=$2 extra=${3:-} i app=() xs=() window t0 a0 e0 x0 t1 a1 e1 x1
+  local label=$1 pid=$2 extra=${3:-} i app=() xs=() t0 a0 e0 x0 t1 a1 e1 x1
   move "$REST_X" "$REST_Y"
   sleep 3
   for ((i = 0; i < REPS; i++)); do
@@ -52,13 +52,21 @@ measure() {
   done
   focus "$PANEL"
   sleep 0.3
-  local w d
-  w=($("$PROBE" key-latency w 0 -1 "$PRESSES" 300 300))
-  d=($("$PROBE" key-latency ctrl+d 10 0 "$PRESSES" 300 300))
-  ((${#w[@]} == PRESSES && ${#d[@]} == PRESSES)) || fail "$label: the probe gave no times"
-  printf '%-34s idle CPU %% %s, X server %% %s; w %s ms, Ctrl+D %s ms\n' "$label" \
-    "$(bench_fmt 3 $(bench_stats "${app[@]}"))" "$(bench_fmt 3 $(bench_stats "${xs[@]}"))" \
-    "$(bench_fmt 2 $(bench_stats "${w[@]}"))" "$(bench_fmt 2 $(bench_stats "${d[@]}"))"
+  # The nudge is timed on the Linux program only. Wine serves the pointer's position from what
+  # it last knew for up to 100 ms after the program itself has moved it, so the probe's presses,
+  # each right after it has put the pointer back, would nudge from where the last one left it.
+  local nudge="nudge not timed under wine"
+  if [[ -z $extra ]]; then
+    focus "$PANEL"
+    sleep 0.3
+    local w d
+    w=($("$PROBE" key-latency w 0 -1 "$PRESSES" 300 300))
+    d=($("$PROBE" key-latency ctrl+d 10 0 "$PRESSES" 300 300))
+    ((${#w[@]} == PRESSES && ${#d[@]} == PRESSES)) || fail "$label: the probe gave no times"
+    nudge="w $(bench_fmt 2 $(bench_stats "${w[@]}")) ms, Ctrl+D $(bench_fmt 2 $(bench_stats "${d[@]}")) ms"
+  fi
+  printf '%-30s idle CPU %% %s, X server %% %s; %s\n' "$label" \
+    "$(bench_fmt 3 $(bench_stats "${app[@]}"))" "$(bench_fmt 3 $(bench_stats "${xs[@]}"))" "$nudge"
 }
 
 dir=$(bench_program_dir caromin)
