@@ -15,7 +15,8 @@ bool isWide(wchar_t c) {
 }  // namespace
 
 bool breakAllowed(wchar_t before, wchar_t after) {
-  if (before == L' ' && after != L' ') return true;
+  // At a blank (the blanks at the break are dropped), or next to a Chinese character.
+  if (before == L' ' || after == L' ') return true;
   return isWide(before) || isWide(after);
 }
 
