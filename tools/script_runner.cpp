@@ -1,6 +1,7 @@
 #include "tools/script_runner.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <limits>
@@ -15,6 +16,8 @@
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
 #include "program/program.h"
+#include "tools/script_lines.h"
+#include "tools/shown_text.h"
 
 namespace caromin {
 
@@ -67,6 +70,8 @@ std::string_view word(std::string_view& rest) {
 class ScriptRun final : public WindowObserver {
  public:
   explicit ScriptRun(std::ostream& out) : desktop_(directory_.path()), out_(out) {
+    // Every event is printed as it happens; a record of them would only grow over long waits.
+    desktop_.keepsRecords = false;
     // The program directory as shipped: a DataFiles folder, no data file yet.
     std::error_code error;
     std::filesystem::create_directory(directory_.path() / "DataFiles", error);
@@ -104,7 +109,7 @@ class ScriptRun final : public WindowObserver {
       const std::string_view name = controlName(target);
       const Control* field = window.control(name);
       if (field == nullptr || field->kind() != ControlKind::TextField)
-        throw ScriptError{std::string(target) + " is not a text field"};
+        throw ScriptError{shownText(target) + " is not a text field"};
       window.typeText(name, utf8ToUtf16(rest));
     } else if (command == "click" || command == "press" || command == "release" ||
                command == "dblclick") {
@@ -120,7 +125,7 @@ class ScriptRun final : public WindowObserver {
       noMore(rest);
       printState();
     } else {
-      throw ScriptError{"unknown command \"" + std::string(command) + "\""};
+      throw ScriptError{"unknown command \"" + shownText(command) + "\""};
     }
   }
 
@@ -135,13 +140,13 @@ class ScriptRun final : public WindowObserver {
 
   static long long number(std::string_view text) {
     const std::optional<long long> value = integer(text);
-    if (!value) throw ScriptError{"\"" + std::string(text) + "\" is not a whole number"};
+    if (!value) throw ScriptError{"\"" + shownText(text) + "\" is not a whole number"};
     return *value;
   }
 
   static void noMore(std::string_view rest) {
     if (rest.find_first_not_of(' ') != std::string_view::npos)
-      throw ScriptError{"unexpected \"" + std::string(rest) + "\""};
+      throw ScriptError{"unexpected \"" + shownText(rest) + "\""};
   }
 
   void screen(std::string_view rest) {
@@ -187,7 +192,7 @@ class ScriptRun final : public WindowObserver {
     if (target.empty()) throw ScriptError{"missing window.control"};
     Window* window = program_->window(formName(target));
     if (window == nullptr || !window->visible())
-      throw ScriptError{std::string(formName(target)) + " is not open"};
+      throw ScriptError{shownText(formName(target)) + " is not open"};
     return *window;
   }
 
@@ -196,13 +201,13 @@ class ScriptRun final : public WindowObserver {
     Window& window = shownWindow(target);
     const std::string_view name = controlName(target);
     if (!name.empty() && window.control(name) == nullptr)
-      throw ScriptError{std::string(target) + " is no control"};
+      throw ScriptError{shownText(target) + " is no control"};
     if (command == "click" && !name.empty() && window.control(name)->kind() == ControlKind::List) {
       const long long item = number(word(rest));
       noMore(rest);
       const long long count = static_cast<long long>(window.control(name)->items().size());
       if (item < 1 || item > count || !window.selectItem(name, static_cast<int>(item - 1)))
-        throw ScriptError{std::string(target) + " has no item " + std::to_string(item)};
+        throw ScriptError{shownText(target) + " has no item " + std::to_string(item)};
       return;
     }
     noMore(rest);
@@ -252,23 +257,43 @@ class ScriptRun final : public WindowObserver {
 }  // namespace
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
-  ScriptRun run(out);
+  std::optional<ScriptRun> run;
+  try {
+    run.emplace(out);
+  } catch (const std::filesystem::filesystem_error& e) {
+    // The fake desktop keeps its program directory under the temporary folder.
+    const char* tmpdir = std::getenv("TMPDIR");
+    err << "caromin-script: no working folder in the temporary folder "
+        << shownText(tmpdir != nullptr ? tmpdir : "/tmp", 60) << " (" << e.code().message()
+        << "); set TMPDIR to a writable folder\n";
+    return 2;
+  }
+  ScriptLines lines(in);
   std::string text;
   int number = 0;
-  while (std::getline(in, text)) {
+  for (;;) {
+    // Whoever types the script line by line sees what each line did before typing the next.
+    if (!lines.moreAtHand()) out.flush();
+    const ScriptLines::Result result = lines.next(text);
+    if (result == ScriptLines::Result::End) break;
     ++number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (result == ScriptLines::Result::TooLong) {
+      out.flush();
+      err << "caromin-script: line " << number << ": longer than " << ScriptLines::kLongestLine
+          << " bytes: \"" << shownText(text) << "\"\n";
+      return 2;
+    }
     std::string_view rest = text;
     const std::string_view command = word(rest);
     if (command.empty() || command.front() == '#') continue;
     try {
-      run.run(command, rest);
+      run->run(command, rest);
     } catch (const ScriptError& e) {
       out.flush();
       err << "caromin-script: line " << number << ": " << e.message << '\n';
       return 2;
     }
-    if (run.ended()) break;
+    if (run->ended()) break;
   }
   out.flush();
   return 0;

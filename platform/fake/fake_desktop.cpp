@@ -18,20 +18,20 @@ void FakeDesktop::setCursorPos(int x, int y) {
     y = clamp(y, screen.height, pixelSize.y);
   }
   pointer = {x, y};
-  cursorMoves.push_back(pointer);
+  if (keepsRecords) cursorMoves.push_back(pointer);
   if (onCursorMoved) onCursorMoved(x, y);
 }
 
 void FakeDesktop::keepTopmost(Window& window) {
-  topmostRequests.push_back(window.name());
+  if (keepsRecords) topmostRequests.push_back(window.name());
 }
 
 void FakeDesktop::shapeElliptic(Window& window, int width, int height) {
-  shapes.push_back({window.name(), width, height});
+  if (keepsRecords) shapes.push_back({window.name(), width, height});
 }
 
 void FakeDesktop::stretchScreen(Window& window, PixelRect target, PixelRect source) {
-  copies.push_back({window.name(), target, source});
+  if (keepsRecords) copies.push_back({window.name(), target, source});
 }
 
 bool FakeDesktop::fileExists(const std::filesystem::path& path) {
@@ -45,17 +45,17 @@ bool FakeDesktop::fileExists(const std::filesystem::path& path) {
 
 bool FakeDesktop::startProgram(const std::filesystem::path& program,
                                const std::filesystem::path& argument, int windowStyle) {
-  started.push_back({program, argument, windowStyle});
+  if (keepsRecords) started.push_back({program, argument, windowStyle});
   return startSucceeds;
 }
 
 bool FakeDesktop::openDocument(const std::filesystem::path& path) {
-  opened.push_back(path);
+  if (keepsRecords) opened.push_back(path);
   return openSucceeds;
 }
 
 void FakeDesktop::messageBox(const std::u16string& text) {
-  messages.push_back(text);
+  if (keepsRecords) messages.push_back(text);
   if (onMessage) onMessage(text);
 }
 

@@ -1,11 +1,13 @@
 #include "practice/table/layout_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace practice::table {
@@ -51,8 +53,8 @@ std::string quoted(std::string_view field) {
   return "'" + shown + (field.size() > 40 ? "...'" : "'");
 }
 
-/// Longer than any real layout; keeps a wrong path (a device, a huge file) from hanging.
-constexpr std::streamsize kMaxLayoutBytes = 1 << 20;
+/// Longer than any real layout; keeps a huge file from being read at all.
+constexpr size_t kMaxLayoutBytes = 1 << 20;
 
 }  // namespace
 
@@ -109,24 +111,52 @@ std::optional<std::vector<LayoutEntry>> parseLayout(std::string_view text, std::
 std::optional<std::vector<LayoutEntry>> readLayoutFile(const std::string& path,
                                                        std::string& error) {
   const std::string name = "layout " + path + ": ";
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    error = name + "is a directory, not a file";
-    return std::nullopt;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
     error = name + "cannot be opened (" + std::generic_category().message(errno) + ")";
     return std::nullopt;
   }
-  std::string text(static_cast<size_t>(kMaxLayoutBytes) + 1, '\0');
-  file.read(text.data(), kMaxLayoutBytes + 1);
-  if (file.bad()) {
+  if (S_ISDIR(info.st_mode)) {
+    error = name + "is a directory, not a file";
+    return std::nullopt;
+  }
+  // A FIFO would block the opening until a writer comes, a device may never end: only a
+  // regular file is a layout. Opened without blocking, and looked at again once open, in
+  // case the name was given to something else in between.
+  const std::string notRegular = name + "is not a regular file";
+  if (!S_ISREG(info.st_mode)) {
+    error = notRegular;
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = name + "cannot be opened (" + std::generic_category().message(errno) + ")";
+    return std::nullopt;
+  }
+  std::string text;
+  bool readFailed = false;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (regular) {
+    char chunk[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) readFailed = true;
+      if (got <= 0) break;
+      text.append(chunk, static_cast<size_t>(got));
+      if (text.size() > kMaxLayoutBytes) break;
+    }
+  }
+  ::close(fd);
+  if (!regular) {
+    error = notRegular;
+    return std::nullopt;
+  }
+  if (readFailed) {
     error = name + "cannot be read";
     return std::nullopt;
   }
-  text.resize(static_cast<size_t>(file.gcount()));
-  if (text.size() > static_cast<size_t>(kMaxLayoutBytes)) {
+  if (text.size() > kMaxLayoutBytes) {
     error = name + "longer than " + std::to_string(kMaxLayoutBytes) + " bytes: not a layout";
     return std::nullopt;
   }

@@ -15,6 +15,10 @@
 
 namespace practice::table {
 
+/// The strip below the table's rails where the key hint line is drawn: 13-pixel text with
+/// room above and below.
+constexpr int kHintLinePixels = 18;
+
 struct TableFrame {
   WindowRect window;
   TableGeometry geometry;  ///< cushion edges and ball diameter, whole pixels

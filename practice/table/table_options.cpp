@@ -16,7 +16,9 @@ const char* const kUsage =
     "  --layout FILE       the balls from FILE, one 'number x y' a line (x, y in pixels from the\n"
     "                      left and top cushion edges; # starts a comment)\n"
     "  --events            print every table event to standard output as one JSON line\n"
-    "Click to strike the cue ball towards the pointer; R or Space re-racks; Esc or Q quits.\n";
+    "Click to strike the cue ball towards the pointer; right-click for the menu (re-rack,\n"
+    "quit). The table never takes the keyboard from Caromin's panel; while it is given the\n"
+    "keyboard focus, R or Space re-racks and Esc or Q quits.\n";
 
 namespace {
 

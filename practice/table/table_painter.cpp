@@ -113,11 +113,10 @@ QPixmap drawTable(const TableFrame& frame, const QString& help) {
   drawPocketOpenings(painter, frame);
   painter.restore();
 
-  // The help line goes on the floor below the table, where there is room for it.
-  const int below = frame.window.height - (b + c + w);
-  if (!help.isEmpty() && below >= 14) {
+  // The hint line goes on the floor below the table, in the strip the frame leaves for it.
+  if (!help.isEmpty()) {
     QFont font = painter.font();
-    font.setPixelSize(std::min(13, below - 4));
+    font.setPixelSize(kHintLinePixels - 5);
     painter.setFont(font);
     painter.setPen(kHelpText);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

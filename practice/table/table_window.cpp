@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -27,6 +28,12 @@ TableWindow::TableWindow(const TableFrame& frame, RackSource source, std::vector
     : frame_(frame), source_(std::move(source)), balls_(std::move(balls)), events_(events) {
   setWindowTitle(QStringLiteral("Caromin practice table"));
   setWindowFlag(Qt::FramelessWindowHint);
+  // The keyboard stays with Caromin's panel: the next shot's digits are typed there right
+  // after a strike. Neither showing the table nor clicking it takes the focus; the table's
+  // keys work when the user gives it the focus, and its menu (right click) always does.
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::CrossCursor);
   setGeometry(frame_.window.x, frame_.window.y, frame_.window.width, frame_.window.height);
@@ -43,8 +50,8 @@ QString TableWindow::helpLine() const {
                            .arg(QFileInfo(QString::fromStdString(source_.layoutName)).fileName())
                      : QStringLiteral("seed %1").arg(source_.seed);
   return rack + QStringLiteral(
-                    "   ·   click: strike towards the pointer   ·   R: re-rack   ·   "
-                    "Esc: quit");
+                    "   ·   click: strike towards the pointer   ·   right click: menu   ·   "
+                    "R: re-rack   ·   Esc: quit");
 }
 
 void TableWindow::log(const std::string& line) const {
@@ -88,6 +95,10 @@ bool TableWindow::followWindow() {
 }
 
 void TableWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    showMenu(event->globalPosition().toPoint());
+    return;
+  }
   if (event->button() != Qt::LeftButton || shot_) return;
   const QPointF at = event->globalPosition();
   strikeTowards(Vec2{std::round(at.x()), std::round(at.y())});
@@ -156,6 +167,13 @@ void TableWindow::rerack() {
   followWindow();
   announceTable();
   update();
+}
+
+void TableWindow::showMenu(QPoint at) {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Re-rack\tR"), this, [this] { rerack(); });
+  menu.addAction(QStringLiteral("Quit the table\tEsc"), this, [this] { close(); });
+  menu.exec(at);
 }
 
 void TableWindow::keyPressEvent(QKeyEvent* event) {

@@ -36,6 +36,8 @@ class TableWindow : public QWidget {
 
  private:
   void rerack();
+  /// Re-rack and quit, for a table that does not have the keyboard focus.
+  void showMenu(QPoint at);
   void strikeTowards(Vec2 target);
   void advance();
   void finishShot();

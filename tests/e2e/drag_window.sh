@@ -25,7 +25,7 @@ drag_by() {
     sleep 0.03
   done
   wait_geometry "$wid" $((x0 + dx)) $((y0 + dy)) "$w" "$h" "window $wid following the pointer"
-  timeout 5 xdotool mouseup "$button"
+  release "$button"
   # Released: moving the pointer on leaves the window where it is.
   move $((x + dx + 40)) $((y + dy + 25))
   settle 0.3
@@ -99,7 +99,7 @@ for name in help about magnifier settings quit; do
   done
   settle 0.2
   expect_geometry "$PANEL" "$x0" "$y0" 310 76 "panel while pressing its $name button"
-  timeout 5 xdotool mouseup 1
+  release 1
   settle 0.2
   expect_geometry "$PANEL" "$x0" "$y0" 310 76 "panel after pressing its $name button"
 done

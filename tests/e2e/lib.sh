@@ -215,6 +215,15 @@ wait_until() {
 # checks the outcome.
 settle() { sleep "${1:-0.25}"; }
 
+# handled: waits until the program (CAROMIN_PID) has dealt with the input just sent: a moment
+# for it to arrive, then until the program falls quiet. The program reads the pointer when it
+# handles a key, not when the key was typed, and on a loaded machine that may be well after:
+# the pointer must not move on before.
+handled() {
+  sleep 0.1
+  wait_quiet "$CAROMIN_PID" 30
+}
+
 # ---- the program ---------------------------------------------------------------------------
 
 # start_caromin [VAR=VALUE...]: starts the private copy from its directory with the extra
@@ -398,6 +407,14 @@ pointer() {
 }
 
 move() { timeout 5 xdotool mousemove -- "$1" "$2"; }
+
+# release [BUTTON]: lets go of a mouse button, and waits until the program has handled it. A
+# dragged window follows the pointer on a timer, which reads where the pointer is now: moved
+# on before the release has been handled, the window would follow that move.
+release() {
+  timeout 5 xdotool mouseup "${1:-1}"
+  handled
+}
 
 # click X Y [BUTTON]: one click. Two clicks at one spot in quick succession would make a
 # double-click, which is not two clicks: a second click there waits out the double-click time.
@@ -640,8 +657,7 @@ drag_window_to() {
     sleep 0.03
   done
   wait_geometry "$wid" "$x" "$y" "$w" "$h" "window $wid following the pointer back to ($x,$y)"
-  timeout 5 xdotool mouseup 1
-  settle 0.1
+  release 1
   expect_geometry "$wid" "$x" "$y" "$w" "$h" "window $wid after it was dragged back"
 }
 
@@ -676,7 +692,7 @@ open_calibration() {
 capture() {
   move "$2" "$3"
   keys "$1"
-  settle
+  handled
 }
 
 # capture_into CALIB_WID FIELD LETTER X Y: the same into a named field, emptied first, for when
@@ -703,7 +719,7 @@ confirm_calibration() {
 # ---- shots ---------------------------------------------------------------------------------
 
 # type_shot KEY@X,Y...: on the main panel (which must have the focus), each digit typed with the
-# pointer resting at its point.
+# pointer resting at its point until the program has handled it.
 type_shot() {
   local step key xy
   for step in "$@"; do
@@ -711,7 +727,7 @@ type_shot() {
     xy=${step#*@}
     move "${xy%,*}" "${xy#*,}"
     keys "$key"
-    settle 0.2
+    handled
   done
 }
 

@@ -50,6 +50,10 @@ bad_layout outside "line 2: ball 4 lies outside the cushions" '0 100 100\n4 935 
 bad_layout overlap "line 2: ball 1 lies on ball 0" '0 100 100\n1 120 100\n'
 refused "a missing layout" "cannot be opened" --layout "$WORK/no-such.layout"
 refused "a directory as layout" "is a directory" --layout "$WORK"
+# Opening a FIFO waits for a writer that never comes; a device may never end.
+mkfifo "$WORK/fifo.layout"
+refused "a FIFO as layout" "is not a regular file" --layout "$WORK/fifo.layout"
+refused "a device as layout" "is not a regular file" --layout /dev/zero
 refused "a diameter out of range" "--ball-diameter wants a whole number of pixels from 12 to 30" \
   --ball-diameter 31
 refused "a bad geometry" "--geometry wants WxH+X+Y" --geometry 1024x635
@@ -204,12 +208,14 @@ play() {
   local strikes rests
   strikes=$(count_events strike)
   rests=$(count_events rest)
-  focus "$PANEL"
+  # The panel has the keyboard: nobody has clicked it since the last strike.
+  wait_focus "$PANEL" "the panel before $what"
   type_shot "$@"
   wait_until 10 "the pointer held on the aim point of $what" _aim_held
   local aim=$HELD
   click ${aim% *} ${aim#* }
   wait_events strike $((strikes + 1)) "the table to strike ($what)" 5
+  focus_is "$PANEL" || fail "$what: the click on the table took the keyboard from the panel ($E2E_SEEN)"
   local strike
   strike=$(last_event strike)
   [[ "$(field "$strike" targetX) $(field "$strike" targetY)" == "$aim" ]] ||
@@ -226,27 +232,54 @@ play() {
   wait_until 15 "the pointer to be released after the dwell of $what" pointer_stays 300 620
 }
 
-# rerack: R on the table puts the layout's balls back where they started.
+# rerack WAY: the table puts the layout's balls back where they started, re-racked from its
+# menu ("menu": a right click on the table's floor, then the menu's first item) or by R on the
+# table with the keyboard given to it ("key").
 rerack() {
   local tables
   tables=$(count_events table)
-  focus "$TABLE_WINDOW"
-  keys r
-  wait_events table $((tables + 1)) "the table to re-rack"
+  if [[ $1 == menu ]]; then
+    click 200 610 3
+    wait_until 10 "the table's menu" _table_menu
+    read -r mx my mw mh < <(geometry "$MENU")
+    click $((mx + mw / 3)) $((my + mh / 4))
+  else
+    focus "$TABLE_WINDOW"
+    keys r
+  fi
+  wait_events table $((tables + 1)) "the table to re-rack ($1)"
   local balls
   balls=$(last_event table | grep -o '"balls":.*')
   [[ "$balls" == "$(grep -o '"balls":.*' <<<"$TABLE")" ]] ||
-    fail "the re-rack put the balls at $balls, not where the layout has them"
+    fail "the re-rack ($1) put the balls at $balls, not where the layout has them"
+}
+# _table_menu: the table's menu is on the screen (a window of the table's other than the table);
+# sets MENU.
+_table_menu() {
+  local w
+  E2E_SEEN="no menu"
+  for w in $(windows_of "$TABLE_PID" ''); do
+    [[ "$w" == "$TABLE_WINDOW" ]] && continue
+    MENU=$w
+    return 0
+  done
+  return 1
 }
 
 b() { echo "${BALL[$1]/ /,}"; }
 
+# Calibrated, the panel has the keyboard again; the table never takes it.
+wait_focus "$PANEL" "the panel after the calibration"
 # Ball 1 straight into the top middle pocket.
 play "the direct shot 1 2" 1 2 "1@$(b 1)" "2@$START"
-rerack
+rerack menu
+wait_focus "$PANEL" "the panel after the table's menu"
 # Ball 3 off the top cushion into the bottom left pocket.
 play "the bank 1 7 1 4" 3 4 "1@$(b 3)" "7@$START" "1@$START" "4@$START"
-rerack
+rerack key
+# Given the keyboard, the table keeps it until the user gives it back to the panel.
+focus_is "$TABLE_WINDOW" || fail "the table lost the keyboard it was given ($E2E_SEEN)"
+focus "$PANEL"
 # Ball 2, struck first, drives ball 5 into the bottom right pocket.
 play "the combination 2 1 6" 5 6 "2@$(b 2)" "1@$(b 5)" "6@$START"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Only one copy runs per user and display. A second copy shows its message box instead of a
-# panel, and ends with status 0 once the box is confirmed, leaving the first copy alone. A copy
-# killed outright leaves its lock behind; the next start must not take that lock for a running
-# copy.
+# Only one copy runs per user and display, whatever the copies' environments (their temporary
+# and runtime folders may differ). A second copy shows its message box instead of a panel, and
+# ends with status 0 once the box is confirmed, leaving the first copy alone. A copy killed
+# outright keeps no later copy out. Another user's copy runs beside the first on the same
+# display, and the two panels, each kept above other windows, settle instead of raising each
+# other for ever.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup single_instance "$1"
@@ -12,7 +14,10 @@ FIRST=$CAROMIN_PID
 wait_panel "$FIRST"
 FIRST_PANEL=$PANEL
 
-start_caromin
+# The second copy's environment has other temporary and runtime folders than the first's.
+mkdir -p "$WORK/tmp2" "$WORK/runtime2"
+chmod 700 "$WORK/runtime2"
+start_caromin TMPDIR="$WORK/tmp2" XDG_RUNTIME_DIR="$WORK/runtime2"
 SECOND=$CAROMIN_PID
 wait_message_box "$SECOND"
 BOX=$WINDOW
@@ -44,9 +49,23 @@ DISPLAY=$EXTRA_DISPLAY wait_panel "$ELSEWHERE"
   fail "a copy on another display was refused"
 expect_alive "$FIRST" "after a copy started on another display"
 
-# Killed without a chance to clean up, the first copy leaves its lock file behind.
+# Another user's copy on the same display runs too; its panel lies on the first copy's, and
+# each copy keeps its panel above other programs' windows. They must settle: both quiet.
+if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+  E2E_AS_NOBODY=1 start_caromin
+  OTHER_USER=$CAROMIN_PID
+  wait_panel "$OTHER_USER"
+  [[ -z "$(message_boxes "$OTHER_USER" "$PANEL")" ]] || fail "another user's copy was refused"
+  wait_quiet "$FIRST" 10
+  wait_quiet "$OTHER_USER" 10
+  expect_alive "$FIRST" "beside another user's copy"
+  kill_hard "$OTHER_USER"
+else
+  echo "[$E2E_NAME] not root: no other user's copy to start"
+fi
+
+# Killed without a chance to clean up, the first copy leaves nothing that keeps the next out.
 kill_hard "$FIRST"
-ls "$TMPDIR"/caromin-*.lock >/dev/null 2>&1 || fail "expected the killed copy's lock file in $TMPDIR"
 
 start_caromin
 THIRD=$CAROMIN_PID

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 namespace caromin {
 namespace {
@@ -85,27 +86,111 @@ TEST(SingleInstanceTest, ALockThatCannotBeTakenAtAllDoesNotKeepTheUserOut) {
   EXPECT_FALSE(instance.anotherRunning());
 }
 
-TEST(SingleInstanceTest, DefaultLockIsPerUserAndDisplay) {
-  const QByteArray saved = qgetenv("DISPLAY");
-  const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
+/// Sets an environment variable (or unsets it, for a null value) until the end of the scope.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QByteArray& value)
+      : name_(name), saved_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  ~ScopedEnvironment() {
+    if (had_)
+      qputenv(name_, saved_);
+    else
+      qunsetenv(name_);
+  }
 
-  qputenv("DISPLAY", ":0");
-  const QString zero = SingleInstance::defaultLockPath();
-  qputenv("DISPLAY", "host/name:1.0");
-  const QString other = SingleInstance::defaultLockPath();
-  if (hadDisplay)
-    qputenv("DISPLAY", saved);
-  else
-    qunsetenv("DISPLAY");
+ private:
+  const char* name_;
+  QByteArray saved_;
+  bool had_;
+};
 
+/// A folder that only its owner may enter, as a user's runtime folder is.
+struct PrivateFolder {
+  PrivateFolder() {
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QTemporaryDir dir;
+  QByteArray path() const { return QFile::encodeName(dir.path()); }
+};
+
+TEST(SingleInstanceTest, DefaultLockIsPerUserAndDisplayWhateverTheTemporaryFolder) {
+  PrivateFolder runtime;
+  ASSERT_TRUE(runtime.dir.isValid());
+  ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path());
+  QTemporaryDir tmpA;
+  QTemporaryDir tmpB;
+  ASSERT_TRUE(tmpA.isValid() && tmpB.isValid());
+
+  QString zero;
+  {
+    ScopedEnvironment display("DISPLAY", ":0");
+    ScopedEnvironment tmp("TMPDIR", QFile::encodeName(tmpA.path()));
+    zero = SingleInstance::defaultLockPath();
+  }
+  {
+    // A copy started from another environment, with its own temporary folder.
+    ScopedEnvironment display("DISPLAY", ":0");
+    ScopedEnvironment tmp("TMPDIR", QFile::encodeName(tmpB.path()));
+    EXPECT_EQ(SingleInstance::defaultLockPath(), zero);
+  }
+  QString other;
+  {
+    ScopedEnvironment display("DISPLAY", "host/name:1.0");
+    other = SingleInstance::defaultLockPath();
+  }
   EXPECT_NE(zero, other);
   for (const QString& path : {zero, other}) {
     const QFileInfo info(path);
-    EXPECT_EQ(QDir(info.absolutePath()), QDir(QDir::tempPath())) << path.toStdString();
-    // One file right in the temporary folder: the display's separators make no folders.
+    EXPECT_EQ(info.absolutePath().toStdString(),
+              QDir(runtime.dir.path()).absolutePath().toStdString());
+    // One file right in the folder: the display's separators make no folders.
     EXPECT_FALSE(info.fileName().contains(':')) << path.toStdString();
-    EXPECT_TRUE(info.fileName().contains(QString::number(getuid()))) << path.toStdString();
     EXPECT_TRUE(info.fileName().endsWith(".lock")) << path.toStdString();
+  }
+}
+
+TEST(SingleInstanceTest, TwoCopiesWithDifferentTemporaryFoldersMeet) {
+  PrivateFolder runtime;
+  ASSERT_TRUE(runtime.dir.isValid());
+  ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path());
+  ScopedEnvironment display("DISPLAY", ":7");
+  QTemporaryDir tmpA;
+  QTemporaryDir tmpB;
+  ASSERT_TRUE(tmpA.isValid() && tmpB.isValid());
+  std::unique_ptr<SingleInstance> first;
+  {
+    ScopedEnvironment tmp("TMPDIR", QFile::encodeName(tmpA.path()));
+    first = std::make_unique<SingleInstance>();
+    EXPECT_FALSE(first->anotherRunning());
+  }
+  ScopedEnvironment tmp("TMPDIR", QFile::encodeName(tmpB.path()));
+  SingleInstance second;
+  EXPECT_TRUE(second.anotherRunning());
+}
+
+TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockGoesToAPrivateFolderUnderTmp) {
+  QTemporaryDir open;
+  ASSERT_TRUE(open.isValid());
+  QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadOther | QFile::ExeOther);
+  ScopedEnvironment display("DISPLAY", ":0");
+  // Unset, or a folder others may enter (where they could fake or remove the lock).
+  for (const QByteArray& runtime : {QByteArray(), QFile::encodeName(open.path())}) {
+    ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime);
+    const QString path = SingleInstance::defaultLockPath();
+    ASSERT_FALSE(path.isEmpty());
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    EXPECT_EQ(folder.absoluteFilePath().toStdString(), "/tmp/caromin-" + std::to_string(getuid()));
+    EXPECT_TRUE(folder.isDir() && !folder.isSymLink());
+    EXPECT_EQ(folder.ownerId(), getuid());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
   }
 }
 
