@@ -35,6 +35,10 @@ void FakeDesktop::stretchScreen(Window& window, PixelRect target, PixelRect sour
 }
 
 bool FakeDesktop::fileExists(const std::filesystem::path& path) {
+  const std::filesystem::path inside = path.lexically_relative(directory);
+  if (inside.empty() || *inside.begin() == "..") {
+    return std::find(filesElsewhere.begin(), filesElsewhere.end(), path) != filesElsewhere.end();
+  }
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
 }

@@ -42,6 +42,10 @@ class FakeDesktop final : public Desktop {
   bool pointerStaysOnScreen = false;
   bool openSucceeds = true;
   std::filesystem::path directory;
+  /// Files outside the program directory that the desktop reports as present (a browser on a
+  /// drive). Any other file outside it is absent, whatever the machine running the test holds;
+  /// files inside it are looked up for real.
+  std::vector<std::filesystem::path> filesElsewhere;
   /// Whether the lists below record what the program did. A listener on the callbacks alone
   /// (the scripted driver, over hours of virtual time) turns this off so that nothing grows.
   bool keepsRecords = true;

@@ -534,7 +534,7 @@ TEST_F(CalibrationWindowTest, FailedStoreOfSlotTenIsReported) {
   writeData(before);
   {
     FileSizeLimit limit(before.size());
-    ASSERT_TRUE(limit.active());
+    if (!limit.active()) GTEST_SKIP() << "no file size limit on this system";
     calibrate(u"150", u"450", u"100", u"700", u"24", u"1");
   }
   ASSERT_EQ(desktop.messages.size(), 1u);

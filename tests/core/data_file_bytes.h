@@ -1,7 +1,9 @@
 #pragma once
 // Building and reading the data file byte by byte, independently of the program's own record
 // code, and a full disk for tests of failed writes.
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstdint>
@@ -49,6 +51,15 @@ inline bool writeFileBytes(const std::filesystem::path& path, const Bytes& bytes
   return out.good();
 }
 
+#if defined(_WIN32)
+using rlim_t = std::uintmax_t;
+/// Windows limits no process's file sizes: the tests of a full disk are skipped there.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uintmax_t) {}
+  bool active() const { return false; }
+};
+#else
 /// Lets this process write files only up to `bytes` long, as a full disk would; restores the
 /// old limit when it goes.
 class FileSizeLimit {
@@ -72,5 +83,6 @@ class FileSizeLimit {
   void (*oldHandler_)(int);
   bool active_ = false;
 };
+#endif
 
 }  // namespace caromin::testing

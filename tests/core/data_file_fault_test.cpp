@@ -474,7 +474,7 @@ TEST_P(DataFileFaultTest, OneMessageNoHarmAndTheWindowGoesOn) {
   const FileState before = state();
   if (row.fault == Fault::DiskFull) {
     FileSizeLimit limit(100);
-    ASSERT_TRUE(limit.active());
+    if (!limit.active()) GTEST_SKIP() << "no file size limit on this system";
     run(handler);
   } else {
     run(handler);

@@ -151,12 +151,26 @@ TEST_F(DataFileReplaceTest, OldContentIsNeverChangedWhereItLies) {
   std::ifstream openedBefore(file(), std::ios::binary);
   ASSERT_TRUE(openedBefore.is_open());
 
+#if defined(_WIN32)
+  // Windows replaces no file that another program has open: the save is refused with the
+  // program's message, and the file and its reader keep the old content whole.
+  const auto error = dataFile_.writeRecord(newRecord(4));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->message.find(u"无法替换数据文件!"), std::u16string::npos);
+  const Bytes seenByOldReader((std::istreambuf_iterator<char>(openedBefore)),
+                              std::istreambuf_iterator<char>());
+  EXPECT_EQ(seenByOldReader, before);
+  openedBefore.close();
+  EXPECT_EQ(readFileBytes(file()), before);
+  EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
+#else
   write(4);
 
   const Bytes seenByOldReader((std::istreambuf_iterator<char>(openedBefore)),
                               std::istreambuf_iterator<char>());
   EXPECT_EQ(seenByOldReader, before);
   EXPECT_EQ(readFileBytes(file()), withNewRecord(before, 4));
+#endif
 }
 
 TEST_F(DataFileReplaceTest, WritesLeaveOnlyTheDataFileBehind) {
@@ -189,6 +203,9 @@ TEST_F(DataFileReplaceTest, WritesLeaveOnlyTheDataFileBehind) {
 }
 
 TEST_F(DataFileReplaceTest, FileKeepsItsPermissions) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows files have no permission bits, only the read-only attribute";
+#endif
   using fs::perms;
   const perms cases[] = {
       perms::owner_read | perms::owner_write,
@@ -213,6 +230,9 @@ TEST_F(DataFileReplaceTest, FileKeepsItsPermissions) {
 }
 
 TEST_F(DataFileReplaceTest, LinkedFileIsWrittenWhereTheLinkLeads) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#endif
   const fs::path elsewhere = directory_.path() / "elsewhere";
   fs::create_directory(elsewhere);
   const fs::path real = elsewhere / "real.dat";
@@ -266,7 +286,7 @@ TEST_F(DataFileReplaceTest, WriteThatFailsPartWayLeavesTheOldFileAndNoLeftovers)
     std::optional<DataFileError> error;
     {
       FileSizeLimit limit(c.limit);
-      ASSERT_TRUE(limit.active());
+      if (!limit.active()) GTEST_SKIP() << "no file size limit on this system";
       error = dataFile_.writeRecord(newRecord(c.slot));
     }
     expectMessage(error, u"写入数据文件时出错", file());
@@ -282,7 +302,7 @@ TEST_F(DataFileReplaceTest, WriteThatFailsPartWayLeavesTheOldFileAndNoLeftovers)
   ASSERT_TRUE(writeFileBytes(file(), slots(10)));
   {
     FileSizeLimit limit(380);
-    ASSERT_TRUE(limit.active());
+    if (!limit.active()) GTEST_SKIP() << "no file size limit on this system";
     write(5);
   }
   EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(10), 5));

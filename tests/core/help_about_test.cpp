@@ -68,7 +68,7 @@ TEST_F(HelpAboutTest, HelpLinkOpensThePageWithTheDefaultBrowserAndClosesTheWindo
     ASSERT_EQ(form1.Image2.tooltip(), u"如何使用");
     ASSERT_TRUE(help.fire(WindowEvent::Click, "Label3"));
 
-    // No drive letters on this desktop, so no browser is looked for or started.
+    // No browser on any drive (and no drive letters at all off Windows): none is started.
     EXPECT_TRUE(desktop.started.empty());
     if (c.pageExists)
       EXPECT_EQ(desktop.opened, std::vector<fs::path>{page});
@@ -85,6 +85,51 @@ TEST_F(HelpAboutTest, HelpLinkOpensThePageWithTheDefaultBrowserAndClosesTheWindo
     EXPECT_NE(program.activeWindow(), &form1);
   }
 }
+
+#if defined(_WIN32)
+TEST_F(HelpAboutTest, HelpLinkStartsTheBrowserOfTheFirstDriveThatHasItMinimizedWithFocus) {
+  const auto browserOn = [](const char* drive) {
+    return fs::path(std::string(drive) + "\\Program Files\\Internet Explorer\\iexplore.exe");
+  };
+  struct Case {
+    const char* what;
+    std::vector<const char*> drives;  // where the browser is
+    const char* started;              // nullptr: none
+  };
+  const std::vector<Case> cases = {
+      {"on C: and D:", {"C:", "D:"}, "C:"},
+      {"only on E:", {"E:"}, "E:"},
+      {"on D: and E:", {"E:", "D:"}, "D:"},
+      {"on another drive only", {"F:"}, nullptr},
+  };
+  Form1& form1 = start();
+  const fs::path page = useProgramDirectory(directory.path() / "My Tools" / "Caromin", true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desktop.started.clear();
+    desktop.opened.clear();
+    desktop.filesElsewhere.clear();
+    for (const char* drive : c.drives) desktop.filesElsewhere.push_back(browserOn(drive));
+
+    Form2& help = openHelp();
+    ASSERT_TRUE(help.fire(WindowEvent::Click, "Label3"));
+    if (c.started != nullptr) {
+      ASSERT_EQ(desktop.started.size(), 1u);
+      EXPECT_EQ(desktop.started[0].program, browserOn(c.started));
+      EXPECT_EQ(desktop.started[0].argument, page);
+      EXPECT_EQ(desktop.started[0].windowStyle, 2);  // minimized with the focus
+      EXPECT_TRUE(desktop.opened.empty());
+    } else {
+      // No browser where one is looked for: the default one opens the page.
+      EXPECT_TRUE(desktop.started.empty());
+      EXPECT_EQ(desktop.opened, std::vector<fs::path>{page});
+    }
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(program.get<Form2>(), nullptr);
+    EXPECT_EQ(form1.Image2.tooltip(), u"请先阅读如何使用");
+  }
+}
+#endif
 
 TEST_F(HelpAboutTest, HelpWindowLayoutAndNotice) {
   start();

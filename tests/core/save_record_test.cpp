@@ -490,7 +490,7 @@ TEST_F(SaveRecordTest, WriteThatCannotGrowTheFileLeavesTheOtherSlots) {
   writeData(before);
   {
     FileSizeLimit limit(before.size());
-    ASSERT_TRUE(limit.active());
+    if (!limit.active()) GTEST_SKIP() << "no file size limit on this system";
     save(u"5", u"t");
   }
   ASSERT_EQ(desktop.messages.size(), 1u);
