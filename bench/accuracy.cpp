@@ -150,13 +150,13 @@ Constructions trueTable(const practice::TableGeometry& table) {
 /// The table as Caromin's calibration models it: its diameter, its cushion lines, its pocket
 /// points, all whole pixels.
 Constructions calibratedTable(const caromin::TableCalibration& t) {
-  Constructions c{static_cast<double>(t.BallDiameter),
-                  {static_cast<double>(t.LeftCushionX), static_cast<double>(t.TopCushionY),
-                   static_cast<double>(t.RightCushionX), static_cast<double>(t.BottomCushionY)},
+  Constructions c{static_cast<double>(t.ballDiameter),
+                  {static_cast<double>(t.leftCushionX), static_cast<double>(t.topCushionY),
+                   static_cast<double>(t.rightCushionX), static_cast<double>(t.bottomCushionY)},
                   {}};
   for (int k = 0; k < practice::kPocketCount; ++k) {
     const auto p = caromin::pocketPoint(static_cast<char16_t>(u'1' + k), t);
-    c.pockets[k] = {static_cast<double>(p->X), static_cast<double>(p->Y)};
+    c.pockets[k] = {static_cast<double>(p->x), static_cast<double>(p->y)};
   }
   return c;
 }
@@ -337,9 +337,9 @@ std::optional<caromin::TableCalibration> calibrate(const practice::TableGeometry
   const auto* derived = std::get_if<caromin::DerivedCalibration>(&result);
   if (!derived) return std::nullopt;
   return caromin::TableCalibration{
-      derived->BallDiameter,     derived->LeftCushionX,        derived->RightCushionX,
-      derived->TopCushionY,      derived->BottomCushionY,      derived->MiddlePocketX,
-      derived->TopMiddlePocketY, derived->BottomMiddlePocketY, derived->DwellSeconds};
+      derived->ballDiameter,     derived->leftCushionX,        derived->rightCushionX,
+      derived->topCushionY,      derived->bottomCushionY,      derived->middlePocketX,
+      derived->topMiddlePocketY, derived->bottomMiddlePocketY, derived->dwellSeconds};
 }
 
 /// The key sequence of a shot, typed with the pointer on each ball.
@@ -366,13 +366,13 @@ std::optional<Vec2> carominAim(const Layout& layout, Family family,
                                const caromin::TableCalibration& calibration) {
   caromin::ShotState shot;
   const auto& c = layout.chain;
-  shot.CueBallPos = pointedAt(c.front());
-  shot.TargetBallPos = pointedAt(c.back());
-  if (c.size() > 2) shot.TempBallAPos = pointedAt(c[1]);
-  if (c.size() > 3) shot.TempBallBPos = pointedAt(c[2]);
+  shot.cueBall = pointedAt(c.front());
+  shot.targetBall = pointedAt(c.back());
+  if (c.size() > 2) shot.ballA = pointedAt(c[1]);
+  if (c.size() > 3) shot.ballB = pointedAt(c[2]);
   const auto aim = caromin::shotChain(keysOf(layout, family), shot, calibration);
   if (!aim) return std::nullopt;
-  return Vec2{static_cast<double>(aim->X), static_cast<double>(aim->Y)};
+  return Vec2{static_cast<double>(aim->x), static_cast<double>(aim->y)};
 }
 
 Vec2 onPixel(Vec2 p) {
@@ -389,7 +389,7 @@ Vec2 exactOnCarominsInput(const Layout& layout, Family family,
   for (Vec2 p : layout.chain) pointed.push_back(onPixel(p));
   Constructions g = calibratedTable(calibration);
   if (banksOnContactLines) {
-    const double k = std::floor(calibration.BallDiameter / 10.0);
+    const double k = std::floor(calibration.ballDiameter / 10.0);
     g.bankLines = {g.bankLines.left + k, g.bankLines.top + k, g.bankLines.right - k,
                    g.bankLines.bottom - k};
   }

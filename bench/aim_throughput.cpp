@@ -56,10 +56,10 @@ int main() {
   std::vector<Shot> shots(4096);
   for (Shot& s : shots) {
     s.keys = sequences[random() % sequences.size()];
-    s.balls.TargetBallPos = point();
-    s.balls.TempBallAPos = point();
-    s.balls.TempBallBPos = point();
-    s.balls.CueBallPos = point();
+    s.balls.targetBall = point();
+    s.balls.ballA = point();
+    s.balls.ballB = point();
+    s.balls.cueBall = point();
   }
 
   constexpr int kRuns = 5;
@@ -70,7 +70,7 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < kRounds; ++round)
       for (const Shot& s : shots)
-        if (const auto aim = caromin::shotChain(s.keys, s.balls, table)) found += aim->X;
+        if (const auto aim = caromin::shotChain(s.keys, s.balls, table)) found += aim->x;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     perSecond.push_back(static_cast<double>(shots.size()) * kRounds / took.count());
   }

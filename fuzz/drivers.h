@@ -22,16 +22,16 @@
 #include <variant>
 #include <vector>
 
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
 #include "program/program.h"
 #include "settings/calibration_derivation.h"
+#include "settings/calibration_window.h"
 #include "settings/data_file.h"
-#include "settings/form5.h"
-#include "settings/form6.h"
+#include "settings/save_record_dialog.h"
 #include "settings/settings_record.h"
 
 namespace caromin::fuzz {
@@ -240,19 +240,19 @@ class Run final : public WindowObserver {
   static const std::filesystem::path& dataFolder() { return programDirectory().dataFolder(); }
   static const std::filesystem::path& dataPath() { return programDirectory().dataPath(); }
 
-  Form1& panel() { return program.form1(); }
+  MainPanel& panel() { return program.mainPanel(); }
   /// The calibration window when it is open, else nullptr.
-  Form5* calibration() const {
-    Form5* form = program.get<Form5>();
+  CalibrationWindow* calibration() const {
+    CalibrationWindow* form = program.get<CalibrationWindow>();
     return form != nullptr && form->visible() ? form : nullptr;
   }
   /// The save dialog when it is open, else nullptr.
-  Form6* saveDialog() const {
-    Form6* form = program.get<Form6>();
+  SaveRecordDialog* saveDialog() const {
+    SaveRecordDialog* form = program.get<SaveRecordDialog>();
     return form != nullptr && form->visible() ? form : nullptr;
   }
   /// Opens the calibration window with the panel's settings button, unless it is open.
-  Form5* openCalibration() {
+  CalibrationWindow* openCalibration() {
     if (calibration() == nullptr && !program.ended()) panel().fire(WindowEvent::Click, "Image5");
     return calibration();
   }
@@ -308,8 +308,9 @@ inline void checkLeftovers(const Run& run, Expectations& e) {
 }
 
 /// The six calibration fields in order.
-inline std::array<Control*, 6> calibrationFields(Form5& form) {
-  return {&form.Text1, &form.Text2, &form.Text3, &form.Text4, &form.Text5, &form.Text6};
+inline std::array<Control*, 6> calibrationFields(CalibrationWindow& form) {
+  return {&form.topField,   &form.bottomField,   &form.leftField,
+          &form.rightField, &form.diameterField, &form.dwellField};
 }
 
 /// Puts `text` into a field, typed (cut to the field's limit) or set as the program itself
@@ -325,12 +326,12 @@ inline void putText(Window& window, Control& field, std::u16string text, bool ty
 /// refused with its message and the window still open, or accepted with the table published,
 /// the window closed and, when the data file exists, the fields stored in slot 10.
 inline void confirmAndCheck(Run& run, Expectations& e) {
-  Form5* form = run.calibration();
+  CalibrationWindow* form = run.calibration();
   if (form == nullptr) return;
   std::array<std::u16string, 6> texts;
   const auto fields = calibrationFields(*form);
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = fields[i]->text();
-  const bool warn = form->Check1.checked();
+  const bool warn = form->warnCheck.checked();
   const std::optional<std::u16string> refusal = refusalExpected();
   const PlaceState placeBefore = placeState();
   const bool fileExisted = !refusal && std::filesystem::is_regular_file(Run::dataPath());
@@ -359,14 +360,15 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
     e.expect(toInt16(texts[i]).has_value(), "an accepted table field is a 16-bit number");
   }
   e.expect(parseNumber(texts[5]).has_value(), "an accepted dwell field is wholly a number");
-  e.expect(run.program.get<Form5>() == nullptr, "an accepted calibration closes the window");
-  const TableCalibration& t = run.program.globals().calibration;
-  e.expect(t.BallDiameter == d.BallDiameter && t.LeftCushionX == d.LeftCushionX &&
-               t.RightCushionX == d.RightCushionX && t.TopCushionY == d.TopCushionY &&
-               t.BottomCushionY == d.BottomCushionY && t.MiddlePocketX == d.MiddlePocketX &&
-               t.TopMiddlePocketY == d.TopMiddlePocketY &&
-               t.BottomMiddlePocketY == d.BottomMiddlePocketY && t.DwellSeconds == d.DwellSeconds &&
-               run.program.globals().shot.DwellTicks == d.DwellTicks,
+  e.expect(run.program.get<CalibrationWindow>() == nullptr,
+           "an accepted calibration closes the window");
+  const TableCalibration& t = run.program.state().calibration;
+  e.expect(t.ballDiameter == d.ballDiameter && t.leftCushionX == d.leftCushionX &&
+               t.rightCushionX == d.rightCushionX && t.topCushionY == d.topCushionY &&
+               t.bottomCushionY == d.bottomCushionY && t.middlePocketX == d.middlePocketX &&
+               t.topMiddlePocketY == d.topMiddlePocketY &&
+               t.bottomMiddlePocketY == d.bottomMiddlePocketY && t.dwellSeconds == d.dwellSeconds &&
+               run.program.state().shot.dwellTicks == d.dwellTicks,
            "an accepted calibration publishes the derived table");
   if (refusal) {
     e.expect(run.desktop.messages.size() == messages + 1 && run.desktop.messages.back() == *refusal,
@@ -396,11 +398,11 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
   checkLeftovers(run, e);
   const auto stored =
       decodeRecord(std::span<const std::uint8_t, kRecordSize>(after.data() + kSlot10, kRecordSize));
-  e.expect(stored.Slot == 10 && stored.TopY == toInt16(texts[0]).value_or(0) &&
-               stored.BottomY == toInt16(texts[1]).value_or(0) &&
-               stored.LeftX == toInt16(texts[2]).value_or(0) &&
-               stored.RightX == toInt16(texts[3]).value_or(0) &&
-               stored.Diameter == toInt16(texts[4]).value_or(0) && stored.Warn == warn,
+  e.expect(stored.slot == 10 && stored.topY == toInt16(texts[0]).value_or(0) &&
+               stored.bottomY == toInt16(texts[1]).value_or(0) &&
+               stored.leftX == toInt16(texts[2]).value_or(0) &&
+               stored.rightX == toInt16(texts[3]).value_or(0) &&
+               stored.diameter == toInt16(texts[4]).value_or(0) && stored.warn == warn,
            "slot 10 holds the confirmed fields");
 }
 
@@ -420,23 +422,23 @@ inline Finding runDataFile(Bytes file) {
   Expectations e;
   Run run(file);
   run.program.start();
-  Form5* form = run.openCalibration();
+  CalibrationWindow* form = run.openCalibration();
   e.expect(form != nullptr, "the settings button opens the calibration window");
   if (form == nullptr) return e.first();
-  e.expect(form->Command5.enabled(), "with a data file, the previous settings can be loaded");
+  e.expect(form->previousButton.enabled(), "with a data file, the previous settings can be loaded");
 
   const std::size_t size = file.size();
   std::size_t messages = run.desktop.messages.size();
   form->fire(WindowEvent::Click, "Command4");
   e.expect(run.desktop.messages.size() == messages + (size % kRecordSize != 0 ? 1 : 0),
            "listing complains exactly when the file is not whole records");
-  e.expect(form->List1.items().size() == static_cast<std::size_t>(kTitledSlotCount),
+  e.expect(form->recordList.items().size() == static_cast<std::size_t>(kTitledSlotCount),
            "listing shows the nine titled slots");
-  e.expect(!form->Command4.enabled(), "listing is done once");
-  for (std::size_t i = 0; i < form->List1.items().size(); ++i) {
-    const ListItem& item = form->List1.items()[i];
+  e.expect(!form->importButton.enabled(), "listing is done once");
+  for (std::size_t i = 0; i < form->recordList.items().size(); ++i) {
+    const ListItem& item = form->recordList.items()[i];
     const std::size_t end = (i + 1) * kRecordSize;
-    const std::u16string title = end <= size ? recordAt(file, i * kRecordSize).Title : u"";
+    const std::u16string title = end <= size ? recordAt(file, i * kRecordSize).title : u"";
     e.expect(item.data == static_cast<int>(i + 1), "list item n loads slot n");
     e.expect(item.text == decimalText(static_cast<long long>(i + 1)) + u"." + title,
              "list item n shows slot n's title");
@@ -459,15 +461,16 @@ inline Finding runDataFile(Bytes file) {
     }
     const SettingsRecord r = offset < size ? recordAt(file, offset) : SettingsRecord{};
     e.expect(run.desktop.messages.size() == messages, "a whole or absent record loads quietly");
-    e.expect(form->Text1.text() == decimalText(r.TopY) &&
-                 form->Text2.text() == decimalText(r.BottomY) &&
-                 form->Text3.text() == decimalText(r.LeftX) &&
-                 form->Text4.text() == decimalText(r.RightX) &&
-                 form->Text5.text() == decimalText(r.Diameter) && form->Check1.checked() == r.Warn,
+    e.expect(form->topField.text() == decimalText(r.topY) &&
+                 form->bottomField.text() == decimalText(r.bottomY) &&
+                 form->leftField.text() == decimalText(r.leftX) &&
+                 form->rightField.text() == decimalText(r.rightX) &&
+                 form->diameterField.text() == decimalText(r.diameter) &&
+                 form->warnCheck.checked() == r.warn,
              "loading a record fills the fields with its values");
-    e.expect(run.panel().Label2.text() == r.Title, "loading a record shows its title");
+    e.expect(run.panel().statusLine.text() == r.title, "loading a record shows its title");
   };
-  for (int i = 0; i < static_cast<int>(form->List1.items().size()); ++i)
+  for (int i = 0; i < static_cast<int>(form->recordList.items().size()); ++i)
     loadAndCheck(i + 1, [&] { form->selectItem("List1", i); });
   loadAndCheck(kSlotCount, [&] { form->fire(WindowEvent::Click, "Command5"); });
 
@@ -501,7 +504,7 @@ inline Finding runCalibrationFields(Bytes input) {
   run.openCalibration();
 
   while (!in.done() && run.calibration() != nullptr) {
-    Form5& form = *run.calibration();
+    CalibrationWindow& form = *run.calibration();
     switch (in.pick(8)) {
       case 0:
       case 1: {  // a field's text
@@ -524,25 +527,27 @@ inline Finding runCalibrationFields(Bytes input) {
         std::u16string slot = in.text(4);
         std::u16string title = in.text(40);
         const std::size_t messages = run.desktop.messages.size();
-        const bool fieldsFilled = !form.Text1.text().empty() && !form.Text2.text().empty() &&
-                                  !form.Text3.text().empty() && !form.Text4.text().empty() &&
-                                  !form.Text5.text().empty();
+        const bool fieldsFilled =
+            !form.topField.text().empty() && !form.bottomField.text().empty() &&
+            !form.leftField.text().empty() && !form.rightField.text().empty() &&
+            !form.diameterField.text().empty();
         form.fire(WindowEvent::Click, "Command1");
-        Form6* dialog = run.saveDialog();
+        SaveRecordDialog* dialog = run.saveDialog();
         e.expect((dialog != nullptr) == fieldsFilled,
                  "the save dialog opens exactly when the five table fields are filled");
         if (dialog == nullptr) {
           e.expect(run.desktop.messages.size() == messages + 1, "an incomplete save says why");
           break;
         }
-        putText(*dialog, dialog->Text1, std::move(slot), (how & 1) != 0);
-        putText(*dialog, dialog->Text2, std::move(title), (how & 2) != 0);
-        const std::u16string slotText = dialog->Text1.text();
-        std::u16string titleText = dialog->Text2.text();
+        putText(*dialog, dialog->slotField, std::move(slot), (how & 1) != 0);
+        putText(*dialog, dialog->titleField, std::move(title), (how & 2) != 0);
+        const std::u16string slotText = dialog->slotField.text();
+        std::u16string titleText = dialog->titleField.text();
         const std::array<std::optional<i16>, 5> values = {
-            toInt16(form.Text1.text()), toInt16(form.Text2.text()), toInt16(form.Text3.text()),
-            toInt16(form.Text4.text()), toInt16(form.Text5.text())};
-        const bool warn = form.Check1.checked();
+            toInt16(form.topField.text()), toInt16(form.bottomField.text()),
+            toInt16(form.leftField.text()), toInt16(form.rightField.text()),
+            toInt16(form.diameterField.text())};
+        const bool warn = form.warnCheck.checked();
         const bool validSlot = slotText.size() == 1 && slotText[0] >= u'1' && slotText[0] <= u'9';
         const bool numbers = std::all_of(values.begin(), values.end(),
                                          [](const std::optional<i16>& v) { return v.has_value(); });
@@ -558,7 +563,7 @@ inline Finding runCalibrationFields(Bytes input) {
                    "a title with characters the code page lacks is sent back with a message");
           titleText = decodeCp936(encodeCp936(titleText));
           dialog->typeText("Text2", titleText);
-          titleText = dialog->Text2.text();
+          titleText = dialog->titleField.text();
           e.expect(titleCharactersLost(titleText).empty(),
                    "a title that went through the code page has nothing more to lose");
           dialog->fire(WindowEvent::Click, "Command1");
@@ -580,19 +585,19 @@ inline Finding runCalibrationFields(Bytes input) {
           e.expect(r != nullptr, "a saved record reads back");
           if (r != nullptr) {
             SettingsRecord want;
-            want.Slot = static_cast<i16>(slotText[0] - u'0');
-            want.Title = titleText;
-            want.TopY = values[0].value_or(0);
-            want.BottomY = values[1].value_or(0);
-            want.LeftX = values[2].value_or(0);
-            want.RightX = values[3].value_or(0);
-            want.Diameter = values[4].value_or(0);
-            want.Warn = warn;
+            want.slot = static_cast<i16>(slotText[0] - u'0');
+            want.title = titleText;
+            want.topY = values[0].value_or(0);
+            want.bottomY = values[1].value_or(0);
+            want.leftX = values[2].value_or(0);
+            want.rightX = values[3].value_or(0);
+            want.diameter = values[4].value_or(0);
+            want.warn = warn;
             e.expect(*r == decodeRecord(encodeRecord(want)), "a saved record reads back as saved");
           }
           const auto size = std::filesystem::file_size(Run::dataPath());
           e.expect(size % kRecordSize == 0, "the data file holds whole records");
-        } else if (Form6* open = run.saveDialog()) {
+        } else if (SaveRecordDialog* open = run.saveDialog()) {
           open->fire(WindowEvent::Click, "Command2");  // cancel
         }
         break;
@@ -621,10 +626,10 @@ constexpr std::int64_t kLongestRunMs = 60'000;
 /// a data file of whole records.
 inline void checkPanelState(Run& run, Expectations& e, bool fileMayHaveChanged) {
   static constexpr std::array<i16, 8> kCodes = {-1, 1, 49, 50, 51, 52, 54, 55};
-  const ShotState& s = run.program.globals().shot;
-  e.expect(std::find(kCodes.begin(), kCodes.end(), s.MaxKeyCode) != kCodes.end(),
+  const ShotState& s = run.program.state().shot;
+  e.expect(std::find(kCodes.begin(), kCodes.end(), s.maxKeyCode) != kCodes.end(),
            "MaxKeyCode stays one the interpreter can reach");
-  e.expect(std::all_of(s.KeySequence.begin(), s.KeySequence.end(),
+  e.expect(std::all_of(s.keySequence.begin(), s.keySequence.end(),
                        [](char16_t c) { return c >= u'0' && c <= u'7'; }),
            "the key sequence holds only shot digits");
   // Keys, the pointer and time never write the file; looking at it costs a system call.
@@ -691,7 +696,7 @@ inline Finding runPanelKeys(Bytes input) {
         run.openCalibration();
         break;
       case 8:
-        if (Form5* form = run.openCalibration()) {
+        if (CalibrationWindow* form = run.openCalibration()) {
           // A usable table: cushions, ball and dwell in ranges a real table gives.
           const std::array<int, 6> lows = {50, 400, 20, 600, 8, 0};
           const std::array<int, 6> spans = {251, 301, 181, 401, 23, 4};
@@ -702,7 +707,7 @@ inline Finding runPanelKeys(Bytes input) {
         }
         break;
       case 9:
-        if (Form5* form = run.calibration()) form->fire(WindowEvent::Click, "Command3");
+        if (CalibrationWindow* form = run.calibration()) form->fire(WindowEvent::Click, "Command3");
         break;
       default: {  // any control of any open window
         std::vector<Window*> open;

@@ -7,7 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "state/module1.h"
+#include "state/program_state.h"
 
 namespace caromin {
 

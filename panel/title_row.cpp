@@ -1,6 +1,6 @@
 #include "panel/title_row.h"
 
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 
 namespace caromin {
 
@@ -25,8 +25,8 @@ ControlLook titleLabelLook() {
   return look;
 }
 
-void closeFromTitleRow(Program& program, FormId window) {
-  Form1& panel = program.form1();
+void closeFromTitleRow(Program& program, WindowId window) {
+  MainPanel& panel = program.mainPanel();
   panel.showButtonClosed(window);
   program.activate(panel);
   program.unload(window);

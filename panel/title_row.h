@@ -24,6 +24,6 @@ ControlLook titleLabelLook();
 
 /// The close image: the panel button returns to its closed state, the panel takes the
 /// keyboard focus, the window is discarded.
-void closeFromTitleRow(Program& program, FormId window);
+void closeFromTitleRow(Program& program, WindowId window);
 
 }  // namespace caromin

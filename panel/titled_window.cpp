@@ -4,17 +4,17 @@
 
 namespace caromin {
 
-TitledWindow::TitledWindow(Program& program, std::string name, FormId id, std::u16string title,
+TitledWindow::TitledWindow(Program& program, std::string name, WindowId id, std::u16string title,
                            int width, int height)
     : Window(program, std::move(name)),
-      Label1(*this, "Label1", ControlKind::Label, {0, 0, width - kCloseImageSize, kTitleHeight},
-             std::move(title), titleLabelLook()),
-      Image1(*this, "Image1", ControlKind::Image,
-             {width - kCloseImageSize, 0, kCloseImageSize, kCloseImageSize}, {},
-             pictureLook("close")),
-      Timer1(program.desktop().scheduler(), "Timer1", 1, false),
+      titleLabel(*this, "Label1", ControlKind::Label, {0, 0, width - kCloseImageSize, kTitleHeight},
+                 std::move(title), titleLabelLook()),
+      closeImage(*this, "Image1", ControlKind::Image,
+                 {width - kCloseImageSize, 0, kCloseImageSize, kCloseImageSize}, {},
+                 pictureLook("close")),
+      dragTimer(program.desktop().scheduler(), "Timer1", 1, false),
       program_(program),
-      drag_(*this, Timer1, program.globals().shot.TrackPoint, [this] {
+      drag_(*this, dragTimer, program.state().shot.trackPoint, [this] {
         cursor_ = desktop().cursorPos();
         return cursor_;
       }) {
@@ -22,12 +22,12 @@ TitledWindow::TitledWindow(Program& program, std::string name, FormId id, std::u
   on(WindowEvent::Click, "Image1", [this, id] { closeFromTitleRow(program_, id); });
   on(WindowEvent::MouseDown, "Label1", [this] { drag_.press(); });
   on(WindowEvent::MouseUp, "Label1", [this] { drag_.release(); });
-  bindTimer(Timer1, [this] { drag_.step(); });
+  bindTimer(dragTimer, [this] { drag_.step(); });
 }
 
 void TitledWindow::loadTitleRow() {
-  layoutTitleRow(*this, Label1, Image1);
-  Timer1.setEnabled(false);
+  layoutTitleRow(*this, titleLabel, closeImage);
+  dragTimer.setEnabled(false);
 }
 
 }  // namespace caromin

@@ -11,13 +11,13 @@ namespace caromin {
 
 class TitledWindow : public Window {
  public:
-  Control Label1;  ///< title label, drag handle
-  Control Image1;  ///< close image
-  Timer Timer1;    ///< drag timer
+  Control titleLabel;  ///< title label, drag handle
+  Control closeImage;  ///< close image
+  Timer dragTimer;     ///< drag timer
 
  protected:
   /// A window `width` × `height` twips whose title label reads `title`.
-  TitledWindow(Program& program, std::string name, FormId id, std::u16string title, int width,
+  TitledWindow(Program& program, std::string name, WindowId id, std::u16string title, int width,
                int height);
 
   /// The first load steps: centre the window, lay out the title row, stop the drag timer.

@@ -1,11 +1,11 @@
 #include "program/program.h"
 
-#include "info/form2.h"
-#include "info/form3.h"
-#include "magnifier/form4.h"
-#include "panel/form1.h"
-#include "settings/form5.h"
-#include "settings/form6.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "magnifier/magnifier.h"
+#include "panel/main_panel.h"
+#include "settings/calibration_window.h"
+#include "settings/save_record_dialog.h"
 
 namespace caromin {
 
@@ -18,33 +18,33 @@ Program::~Program() {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) it->reset();
 }
 
-std::unique_ptr<Window> Program::create(FormId id) {
+std::unique_ptr<Window> Program::create(WindowId id) {
   switch (id) {
-    case FormId::Form1:
-      return std::make_unique<Form1>(*this);
-    case FormId::Form2:
-      return std::make_unique<Form2>(*this);
-    case FormId::Form3:
-      return std::make_unique<Form3>(*this);
-    case FormId::Form4:
-      return std::make_unique<Form4>(*this);
-    case FormId::Form5:
-      return std::make_unique<Form5>(*this);
-    case FormId::Form6:
-      return std::make_unique<Form6>(*this);
+    case WindowId::MainPanel:
+      return std::make_unique<MainPanel>(*this);
+    case WindowId::Help:
+      return std::make_unique<HelpWindow>(*this);
+    case WindowId::About:
+      return std::make_unique<AboutWindow>(*this);
+    case WindowId::Magnifier:
+      return std::make_unique<Magnifier>(*this);
+    case WindowId::Calibration:
+      return std::make_unique<CalibrationWindow>(*this);
+    case WindowId::SaveRecord:
+      return std::make_unique<SaveRecordDialog>(*this);
   }
   return nullptr;
 }
 
 void Program::start() {
-  runEvent([this] { show(FormId::Form1); });
+  runEvent([this] { show(WindowId::MainPanel); });
 }
 
-Form1& Program::form1() const {
-  return *get<Form1>();
+MainPanel& Program::mainPanel() const {
+  return *get<MainPanel>();
 }
 
-Window& Program::load(FormId id) {
+Window& Program::load(WindowId id) {
   std::unique_ptr<Window>& slot = forms_[index(id)];
   if (!slot) {
     slot = create(id);
@@ -56,7 +56,7 @@ Window& Program::load(FormId id) {
   return *slot;
 }
 
-Window& Program::show(FormId id) {
+Window& Program::show(WindowId id) {
   Window& window = load(id);
   // Loading may have closed it again (or ended the program).
   if (get(id) == &window && !ended_) {
@@ -66,11 +66,11 @@ Window& Program::show(FormId id) {
   return window;
 }
 
-void Program::unload(FormId id) {
+void Program::unload(WindowId id) {
   std::unique_ptr<Window>& slot = forms_[index(id)];
   if (!slot) return;
   // The save dialog reads the calibration window's fields: it never outlives them.
-  if (id == FormId::Form5) unload(FormId::Form6);
+  if (id == WindowId::Calibration) unload(WindowId::SaveRecord);
   std::unique_ptr<Window> window = std::move(slot);
   for (Timer* timer : window->timers()) timer->setEnabled(false);
   window->setVisible(false);

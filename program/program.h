@@ -9,13 +9,13 @@
 
 #include "platform/desktop.h"
 #include "platform/window.h"
-#include "state/module1.h"
+#include "state/program_state.h"
 
 namespace caromin {
 
-enum class FormId { Form1, Form2, Form3, Form4, Form5, Form6 };
+enum class WindowId { MainPanel, Help, About, Magnifier, Calibration, SaveRecord };
 
-class Form1;
+class MainPanel;
 
 class Program final : public WindowHost {
  public:
@@ -25,20 +25,20 @@ class Program final : public WindowHost {
   /// Creates and shows the main panel; a second instance shows its message and ends instead.
   void start();
 
-  Module1& globals() { return globals_; }
+  ProgramState& state() { return state_; }
   bool ended() const { return ended_; }
   /// Ends the program at once: no further event is handled.
   void endProgram();
 
   /// The window if it exists (shown or hidden), else nullptr.
-  Window* get(FormId id) const { return forms_[index(id)].get(); }
+  Window* get(WindowId id) const { return forms_[index(id)].get(); }
   /// The window, created and loaded (but not shown) when it does not exist yet.
-  Window& load(FormId id);
+  Window& load(WindowId id);
   /// The window, loaded if needed, then shown.
-  Window& show(FormId id);
+  Window& show(WindowId id);
   /// Closes the window: it is hidden, its timers stop and it is discarded once the current
   /// event has been handled. Closing a window that does not exist does nothing.
-  void unload(FormId id);
+  void unload(WindowId id);
 
   template <class F>
   F* get() const {
@@ -48,7 +48,7 @@ class Program final : public WindowHost {
   F& load() {
     return static_cast<F&>(load(F::kId));
   }
-  Form1& form1() const;
+  MainPanel& mainPanel() const;
 
   /// The windows that exist, in form order.
   std::vector<Window*> windows() const;
@@ -62,12 +62,12 @@ class Program final : public WindowHost {
   void activate(Window& window) override;
 
  private:
-  static std::size_t index(FormId id) { return static_cast<std::size_t>(id); }
-  std::unique_ptr<Window> create(FormId id);
+  static std::size_t index(WindowId id) { return static_cast<std::size_t>(id); }
+  std::unique_ptr<Window> create(WindowId id);
 
   Desktop& desktop_;
   WindowObserver& observer_;
-  Module1 globals_;
+  ProgramState state_;
   std::array<std::unique_ptr<Window>, 6> forms_;
   /// Windows closed during the current event, destroyed when it has been handled.
   std::vector<std::unique_ptr<Window>> closed_;

@@ -29,16 +29,16 @@ struct CalibrationTexts {
 /// The table model derived from the fields, in screen pixels (dwell in seconds and in
 /// hundredths of a second).
 struct DerivedCalibration {
-  i16 BallDiameter = 0;
-  i16 LeftCushionX = 0;
-  i16 RightCushionX = 0;
-  i16 TopCushionY = 0;
-  i16 BottomCushionY = 0;
-  i16 MiddlePocketX = 0;
-  i16 TopMiddlePocketY = 0;
-  i16 BottomMiddlePocketY = 0;
-  i16 DwellSeconds = 0;
-  i16 DwellTicks = 0;
+  i16 ballDiameter = 0;
+  i16 leftCushionX = 0;
+  i16 rightCushionX = 0;
+  i16 topCushionY = 0;
+  i16 bottomCushionY = 0;
+  i16 middlePocketX = 0;
+  i16 topMiddlePocketY = 0;
+  i16 bottomMiddlePocketY = 0;
+  i16 dwellSeconds = 0;
+  i16 dwellTicks = 0;
 
   friend bool operator==(const DerivedCalibration&, const DerivedCalibration&) = default;
 };

@@ -189,7 +189,7 @@ TitlesRead DataFile::readTitles() const {
   result.listed = true;
   const std::size_t complete = chunk.length / kRecordSize;
   for (std::size_t i = 0; i < complete; ++i) {
-    result.titles[i] = decodeAt(chunk, i * kRecordSize).Title;
+    result.titles[i] = decodeAt(chunk, i * kRecordSize).title;
   }
   if (chunk.fileSize % kRecordSize != 0) result.error = failure(kTornFile, path_);
   return result;
@@ -212,7 +212,7 @@ std::optional<DataFileError> DataFile::createEmpty() const {
 
 std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record) const {
   const fs::path& file = path_;
-  if (record.Slot < 1 || record.Slot > kSlotCount) return failure(kBadSlot, file);
+  if (record.slot < 1 || record.slot > kSlotCount) return failure(kBadSlot, file);
   if (auto error = ensureFolder(file.parent_path())) return error;
 
   const fs::path target = followLinks(file);
@@ -261,7 +261,7 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   auto begun = FileReplacement::begin(target, permissions);
   if (std::holds_alternative<FileFailure>(begun)) return cannotCreate(present);
   FileReplacement& replacement = std::get<FileReplacement>(begun);
-  switch (copyWithRecord(old ? &*old : nullptr, replacement, slotOffset(record.Slot),
+  switch (copyWithRecord(old ? &*old : nullptr, replacement, slotOffset(record.slot),
                          encodeRecord(record))) {
     case CopyFailure::None:
       break;

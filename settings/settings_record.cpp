@@ -68,15 +68,15 @@ std::array<std::uint8_t, kTitleSize> encodeTitle(std::u16string_view title) {
 
 std::array<std::uint8_t, kRecordSize> encodeRecord(const SettingsRecord& record) {
   std::array<std::uint8_t, kRecordSize> bytes{};
-  put16(bytes, kSlotOffset, record.Slot);
-  const auto title = encodeTitle(record.Title);
+  put16(bytes, kSlotOffset, record.slot);
+  const auto title = encodeTitle(record.title);
   std::copy(title.begin(), title.end(), bytes.begin() + kTitleOffset);
-  put16(bytes, kTopYOffset, record.TopY);
-  put16(bytes, kBottomYOffset, record.BottomY);
-  put16(bytes, kLeftXOffset, record.LeftX);
-  put16(bytes, kRightXOffset, record.RightX);
-  put16(bytes, kDiameterOffset, record.Diameter);
-  put16(bytes, kWarnOffset, record.Warn ? kTicked : i16{0});
+  put16(bytes, kTopYOffset, record.topY);
+  put16(bytes, kBottomYOffset, record.bottomY);
+  put16(bytes, kLeftXOffset, record.leftX);
+  put16(bytes, kRightXOffset, record.rightX);
+  put16(bytes, kDiameterOffset, record.diameter);
+  put16(bytes, kWarnOffset, record.warn ? kTicked : i16{0});
   return bytes;
 }
 
@@ -100,17 +100,17 @@ std::u16string titleCharactersLost(std::u16string_view title) {
 
 SettingsRecord decodeRecord(std::span<const std::uint8_t, kRecordSize> bytes) {
   SettingsRecord record;
-  record.Slot = get16(bytes, kSlotOffset);
+  record.slot = get16(bytes, kSlotOffset);
   const auto titleBegin = bytes.begin() + kTitleOffset;
   const auto titleEnd = std::find(titleBegin, titleBegin + kTitleSize, std::uint8_t{0});
   const std::string title(titleBegin, titleEnd);
-  record.Title = decodeCp936(title);
-  record.TopY = get16(bytes, kTopYOffset);
-  record.BottomY = get16(bytes, kBottomYOffset);
-  record.LeftX = get16(bytes, kLeftXOffset);
-  record.RightX = get16(bytes, kRightXOffset);
-  record.Diameter = get16(bytes, kDiameterOffset);
-  record.Warn = get16(bytes, kWarnOffset) == kTicked;
+  record.title = decodeCp936(title);
+  record.topY = get16(bytes, kTopYOffset);
+  record.bottomY = get16(bytes, kBottomYOffset);
+  record.leftX = get16(bytes, kLeftXOffset);
+  record.rightX = get16(bytes, kRightXOffset);
+  record.diameter = get16(bytes, kDiameterOffset);
+  record.warn = get16(bytes, kWarnOffset) == kTicked;
   return record;
 }
 

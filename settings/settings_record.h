@@ -21,10 +21,10 @@ constexpr std::size_t kTitleSize = 24;
 
 /// A saved set of table settings, as the settings dialog fills it in.
 struct SettingsRecord {
-  i16 Slot = 0;
-  std::u16string Title;
-  i16 TopY = 0, BottomY = 0, LeftX = 0, RightX = 0, Diameter = 0;
-  bool Warn = false;
+  i16 slot = 0;
+  std::u16string title;
+  i16 topY = 0, bottomY = 0, leftX = 0, rightX = 0, diameter = 0;
+  bool warn = false;
 
   friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };

@@ -33,36 +33,36 @@ bool isPocket(char16_t c) {
 
 }  // namespace
 
-std::optional<ScreenPoint> AtoB(ScreenPoint a, ScreenPoint b, i16 ballDiameter) {
-  const double dx = sub16(a.X, b.X);
-  const double dy = sub16(a.Y, b.Y);
+std::optional<ScreenPoint> ghostBallPoint(ScreenPoint a, ScreenPoint b, i16 ballDiameter) {
+  const double dx = sub16(a.x, b.x);
+  const double dy = sub16(a.y, b.y);
   // The distance is cut to a whole number before the ratio is formed.
   const double dist = static_cast<double>(wholePart(std::sqrt(dx * dx + dy * dy)));
   if (dist <= 0 || ballDiameter <= 0) return std::nullopt;
   const double DistanceRatio = dist / ballDiameter;
-  return ScreenPoint{ghostAxis(a.X, b.X, DistanceRatio), ghostAxis(a.Y, b.Y, DistanceRatio)};
+  return ScreenPoint{ghostAxis(a.x, b.x, DistanceRatio), ghostAxis(a.y, b.y, DistanceRatio)};
 }
 
-std::optional<ScreenPoint> AtoB_An1(ScreenPoint p1, ScreenPoint p2, char16_t cushion,
-                                    const TableCalibration& t) {
+std::optional<ScreenPoint> bankPoint(ScreenPoint p1, ScreenPoint p2, char16_t cushion,
+                                     const TableCalibration& t) {
   i16 d1 = 0;
   i16 d2 = 0;
   switch (cushion) {
     case u'1':
-      d1 = sub16(p1.Y, t.TopCushionY);
-      d2 = sub16(p2.Y, t.TopCushionY);
+      d1 = sub16(p1.y, t.topCushionY);
+      d2 = sub16(p2.y, t.topCushionY);
       break;
     case u'2':
-      d1 = sub16(t.BottomCushionY, p1.Y);
-      d2 = sub16(t.BottomCushionY, p2.Y);
+      d1 = sub16(t.bottomCushionY, p1.y);
+      d2 = sub16(t.bottomCushionY, p2.y);
       break;
     case u'3':
-      d1 = sub16(p1.X, t.LeftCushionX);
-      d2 = sub16(p2.X, t.LeftCushionX);
+      d1 = sub16(p1.x, t.leftCushionX);
+      d2 = sub16(p2.x, t.leftCushionX);
       break;
     case u'4':
-      d1 = sub16(t.RightCushionX, p1.X);
-      d2 = sub16(t.RightCushionX, p2.X);
+      d1 = sub16(t.rightCushionX, p1.x);
+      d2 = sub16(t.rightCushionX, p2.x);
       break;
     default:
       return std::nullopt;
@@ -70,30 +70,30 @@ std::optional<ScreenPoint> AtoB_An1(ScreenPoint p1, ScreenPoint p2, char16_t cus
   if (add16(d1, d2) == 0) return std::nullopt;
   switch (cushion) {
     case u'1':
-      return ScreenPoint{bankAlong(p1.X, p2.X, d1, d2), t.TopCushionY};
+      return ScreenPoint{bankAlong(p1.x, p2.x, d1, d2), t.topCushionY};
     case u'2':
-      return ScreenPoint{bankAlong(p1.X, p2.X, d1, d2), t.BottomCushionY};
+      return ScreenPoint{bankAlong(p1.x, p2.x, d1, d2), t.bottomCushionY};
     case u'3':
-      return ScreenPoint{t.LeftCushionX, bankAlong(p1.Y, p2.Y, d1, d2)};
+      return ScreenPoint{t.leftCushionX, bankAlong(p1.y, p2.y, d1, d2)};
     default:
-      return ScreenPoint{t.RightCushionX, bankAlong(p1.Y, p2.Y, d1, d2)};
+      return ScreenPoint{t.rightCushionX, bankAlong(p1.y, p2.y, d1, d2)};
   }
 }
 
 std::optional<ScreenPoint> pocketPoint(char16_t key, const TableCalibration& t) {
   switch (key) {
     case u'1':
-      return ScreenPoint{t.LeftCushionX, t.TopCushionY};
+      return ScreenPoint{t.leftCushionX, t.topCushionY};
     case u'2':
-      return ScreenPoint{t.MiddlePocketX, t.TopMiddlePocketY};
+      return ScreenPoint{t.middlePocketX, t.topMiddlePocketY};
     case u'3':
-      return ScreenPoint{t.RightCushionX, t.TopCushionY};
+      return ScreenPoint{t.rightCushionX, t.topCushionY};
     case u'4':
-      return ScreenPoint{t.LeftCushionX, t.BottomCushionY};
+      return ScreenPoint{t.leftCushionX, t.bottomCushionY};
     case u'5':
-      return ScreenPoint{t.MiddlePocketX, t.BottomMiddlePocketY};
+      return ScreenPoint{t.middlePocketX, t.bottomMiddlePocketY};
     case u'6':
-      return ScreenPoint{t.RightCushionX, t.BottomCushionY};
+      return ScreenPoint{t.rightCushionX, t.bottomCushionY};
     default:
       return std::nullopt;
   }
@@ -104,17 +104,17 @@ std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& 
   const auto ghost = [&](ScreenPoint a,
                          std::optional<ScreenPoint> b) -> std::optional<ScreenPoint> {
     if (!b) return std::nullopt;
-    return AtoB(a, *b, t.BallDiameter);
+    return ghostBallPoint(a, *b, t.ballDiameter);
   };
   const auto bank = [&](ScreenPoint a, std::optional<ScreenPoint> b,
                         char16_t n) -> std::optional<ScreenPoint> {
     if (!b) return std::nullopt;
-    return AtoB_An1(a, *b, n, t);
+    return bankPoint(a, *b, n, t);
   };
   // The end of a shot: into pocket p, or onto the centre of the target ball (key 7).
   const auto throughTarget = [&](char16_t last, auto&& step) -> std::optional<ScreenPoint> {
-    if (isPocket(last)) return step(ghost(s.TargetBallPos, pocketPoint(last, t)));
-    if (last == u'7') return step(std::optional<ScreenPoint>(s.TargetBallPos));
+    if (isPocket(last)) return step(ghost(s.targetBall, pocketPoint(last, t)));
+    if (last == u'7') return step(std::optional<ScreenPoint>(s.targetBall));
     return std::nullopt;
   };
   const auto at = [&](std::size_t position) -> char16_t {
@@ -123,26 +123,24 @@ std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& 
   const std::size_t n = keys.size();
 
   if (at(1) == u'1') {
-    if (n == 2 && isPocket(at(2))) return ghost(s.TargetBallPos, pocketPoint(at(2), t));
+    if (n == 2 && isPocket(at(2))) return ghost(s.targetBall, pocketPoint(at(2), t));
     if (n == 4 && at(2) == u'7' && isCushion(at(3)) && isPocket(at(4)))
-      return ghost(s.TargetBallPos, bank(s.TargetBallPos, pocketPoint(at(4), t), at(3)));
+      return ghost(s.targetBall, bank(s.targetBall, pocketPoint(at(4), t), at(3)));
   }
   if (at(1) == u'2') {
     if (n == 3 && at(2) == u'1')
-      return throughTarget(at(3), [&](auto g) { return ghost(s.TempBallAPos, g); });
+      return throughTarget(at(3), [&](auto g) { return ghost(s.ballA, g); });
     if (n == 4 && at(2) == u'2' && at(3) == u'1')
-      return throughTarget(at(4),
-                           [&](auto g) { return ghost(s.TempBallAPos, ghost(s.TempBallBPos, g)); });
+      return throughTarget(at(4), [&](auto g) { return ghost(s.ballA, ghost(s.ballB, g)); });
     if (n == 5 && at(2) == u'3' && isCushion(at(3)) && at(4) == u'1')
-      return throughTarget(
-          at(5), [&](auto g) { return ghost(s.TempBallAPos, bank(s.TempBallAPos, g, at(3))); });
+      return throughTarget(at(5), [&](auto g) { return ghost(s.ballA, bank(s.ballA, g, at(3))); });
   }
   if (at(1) == u'3' && at(2) == u'1' && isCushion(at(3))) {
     if (n == 5 && at(4) == u'1')
-      return throughTarget(at(5), [&](auto g) { return bank(s.CueBallPos, g, at(3)); });
+      return throughTarget(at(5), [&](auto g) { return bank(s.cueBall, g, at(3)); });
     if (n == 6 && at(4) == u'2' && at(5) == u'1')
-      return throughTarget(
-          at(6), [&](auto g) { return bank(s.CueBallPos, ghost(s.TempBallAPos, g), at(3)); });
+      return throughTarget(at(6),
+                           [&](auto g) { return bank(s.cueBall, ghost(s.ballA, g), at(3)); });
   }
   return std::nullopt;
 }

@@ -4,20 +4,20 @@
 #include <optional>
 #include <string_view>
 
-#include "state/module1.h"
+#include "state/program_state.h"
 
 namespace caromin {
 
 /// The ghost-ball point: where the striking ball's centre must be at impact so that the ball
 /// at `a` is driven towards `b`, about one ball diameter beyond `a` on the line from `b`.
 /// No result when the two points coincide (no direction) or the diameter is not positive.
-std::optional<ScreenPoint> AtoB(ScreenPoint a, ScreenPoint b, i16 ballDiameter);
+std::optional<ScreenPoint> ghostBallPoint(ScreenPoint a, ScreenPoint b, i16 ballDiameter);
 
 /// The bank point on a cushion line ('1' top, '2' bottom, '3' left, '4' right) at which a
 /// ball travelling from `p1` rebounds to `p2` (angle in equals angle out). No result for an
 /// unknown cushion code or when both points lie on the cushion line.
-std::optional<ScreenPoint> AtoB_An1(ScreenPoint p1, ScreenPoint p2, char16_t cushion,
-                                    const TableCalibration& table);
+std::optional<ScreenPoint> bankPoint(ScreenPoint p1, ScreenPoint p2, char16_t cushion,
+                                     const TableCalibration& table);
 
 /// The pocket point of pocket key '1' to '6'.
 std::optional<ScreenPoint> pocketPoint(char16_t key, const TableCalibration& table);

@@ -69,21 +69,21 @@ ScreenPoint toScreenPoint(CursorPos p) {
   return {sat16(p.x), sat16(p.y)};
 }
 
-ShotPlanner::ShotPlanner(Module1& globals, Desktop& desktop, ShotControls controls,
+ShotPlanner::ShotPlanner(ProgramState& state, Desktop& desktop, ShotControls controls,
                          std::function<std::u16string()> dwellField)
-    : shot_(globals.shot),
-      table_(globals.calibration),
+    : shot_(state.shot),
+      table_(state.calibration),
       desktop_(desktop),
       c_(controls),
       dwellField_(std::move(dwellField)) {}
 
 CursorPos ShotPlanner::readCursor() {
-  LastCursorPos = desktop_.cursorPos();
-  return LastCursorPos;
+  lastCursor = desktop_.cursorPos();
+  return lastCursor;
 }
 
 void ShotPlanner::putCursor(ScreenPoint p) {
-  desktop_.setCursorPos(p.X, p.Y);
+  desktop_.setCursorPos(p.x, p.y);
 }
 
 void ShotPlanner::keyPress(i16 code) {
@@ -91,72 +91,72 @@ void ShotPlanner::keyPress(i16 code) {
   // this key is judged in the state the previous key led to.
   if (pendingKey_) interpret();
 
-  const bool accepted = code >= kCodeZero && code <= shot_.MaxKeyCode;
+  const bool accepted = code >= kCodeZero && code <= shot_.maxKeyCode;
   if (accepted) {
-    shot_.KeySequence += static_cast<char16_t>(code);
-    c_.Timer3.setEnabled(true);
+    shot_.keySequence += static_cast<char16_t>(code);
+    c_.interpreterTimer.setEnabled(true);
   }
-  if (!shot_.KeySequence.empty() && code == kCodeZero) {
+  if (!shot_.keySequence.empty() && code == kCodeZero) {
     // Cancel: let the dwell run out. A dwell field without a number counts as the dwell time.
     const std::optional<double> seconds = parseNumber(dwellField_());
-    shot_.DwellTicks = seconds ? round16(*seconds * 100) : mul16(table_.DwellSeconds, 100);
-    c_.Timer4.setInterval(1);
-    c_.Timer4.setEnabled(true);
+    shot_.dwellTicks = seconds ? round16(*seconds * 100) : mul16(table_.dwellSeconds, 100);
+    c_.dwellTimer.setInterval(1);
+    c_.dwellTimer.setEnabled(true);
   }
-  if (code == kCodeNine) putCursor(shot_.AimPoint);
-  if (code == kCodeEsc) c_.Timer6.setEnabled(true);
+  if (code == kCodeNine) putCursor(shot_.aimPoint);
+  if (code == kCodeEsc) c_.exitTimer.setEnabled(true);
 
-  shot_.AimPoint = toScreenPoint(readCursor());
-  if (accepted) pendingKey_ = shot_.AimPoint;
+  shot_.aimPoint = toScreenPoint(readCursor());
+  if (accepted) pendingKey_ = shot_.aimPoint;
 
   if (const std::optional<Nudge> nudge = nudgeFor(code)) {
-    shot_.AimPoint = {sat16(shot_.AimPoint.X + nudge->dx), sat16(shot_.AimPoint.Y + nudge->dy)};
-    putCursor(shot_.AimPoint);
+    shot_.aimPoint = {sat16(shot_.aimPoint.x + nudge->dx), sat16(shot_.aimPoint.y + nudge->dy)};
+    putCursor(shot_.aimPoint);
   }
 }
 
 void ShotPlanner::interpret() {
-  c_.Label6.setText(std::u16string(prompts::kEmptyRecord) + shot_.KeySequence);
+  c_.recordLine.setText(std::u16string(prompts::kEmptyRecord) + shot_.keySequence);
   if (pendingKey_) runKey(*pendingKey_);
   pendingKey_.reset();
-  c_.Timer3.setEnabled(false);
+  c_.interpreterTimer.setEnabled(false);
 }
 
 void ShotPlanner::runKey(ScreenPoint pressedAt) {
-  const std::u16string& keys = shot_.KeySequence;
+  const std::u16string& keys = shot_.keySequence;
   if (isCompleteSequence(keys)) {
-    Xs_Dai(keys.size());
+    completeShot(keys.size());
     return;
   }
   const InterpreterRow* row = findRow(keys);
   if (row == nullptr) return;
   switch (row->step) {
     case StepChange::Set:
-      c_.Label4.setText(std::u16string(row->stepText));
+      c_.stepLine.setText(std::u16string(row->stepText));
       break;
     case StepChange::Append:
-      c_.Label4.setText(c_.Label4.text() + std::u16string(row->stepText));
+      c_.stepLine.setText(c_.stepLine.text() + std::u16string(row->stepText));
       break;
     case StepChange::Cushion:
-      Xs_An(3);
+      appendCushion(3);
       break;
     case StepChange::Unchanged:
       break;
   }
-  c_.Label5.setText(prompt(row->prompt));
-  shot_.MaxKeyCode = row->maxKeyCode;
+  c_.keyPrompt.setText(prompt(row->prompt));
+  shot_.maxKeyCode = row->maxKeyCode;
   switch (row->record) {
     case BallRole::Target:
-      shot_.TargetBallPos = pressedAt;
+      shot_.targetBall = pressedAt;
       break;
     case BallRole::TempA:
-      shot_.TempBallAPos = pressedAt;
+      shot_.ballA = pressedAt;
       break;
     case BallRole::TempB:
-      shot_.TempBallBPos = pressedAt;
+      shot_.ballB = pressedAt;
       break;
     case BallRole::Cue:
-      shot_.CueBallPos = pressedAt;
+      shot_.cueBall = pressedAt;
       break;
     case BallRole::None:
       break;
@@ -176,46 +176,48 @@ std::u16string ShotPlanner::prompt(PromptKind kind) const {
     case PromptKind::AfterBank:
       return std::u16string(prompts::kAfterBank);
     case PromptKind::Pocket:
-      return PocketPrompt;
+      return pocketPrompt;
     case PromptKind::BankPocket:
-      return bankPocketPrompt(PocketPrompt);
+      return bankPocketPrompt(pocketPrompt);
     case PromptKind::PlainPocket:
-      return plainPocketPrompt(PocketPrompt);
+      return plainPocketPrompt(pocketPrompt);
     case PromptKind::Cushion:
-      return CushionPrompt;
+      return cushionPrompt;
   }
   return {};
 }
 
-void ShotPlanner::Xs_Dai(std::size_t index) {
+void ShotPlanner::completeShot(std::size_t index) {
   readCursor();
-  c_.Label4.setText(c_.Label4.text() + std::u16string(pocketText(shot_.KeySequence[index - 1])));
-  shot_.MaxKeyCode = 1;
-  c_.Label5.setText(DonePrompt);
-  shot_.DwellTicks = 1;
-  Ctrl();
+  c_.stepLine.setText(c_.stepLine.text() +
+                      std::u16string(pocketText(shot_.keySequence[index - 1])));
+  shot_.maxKeyCode = 1;
+  c_.keyPrompt.setText(donePrompt);
+  shot_.dwellTicks = 1;
+  aimAndGlide();
 }
 
-void ShotPlanner::Xs_An(std::size_t index) {
-  c_.Label4.setText(c_.Label4.text() + std::u16string(cushionText(shot_.KeySequence[index - 1])));
+void ShotPlanner::appendCushion(std::size_t index) {
+  c_.stepLine.setText(c_.stepLine.text() +
+                      std::u16string(cushionText(shot_.keySequence[index - 1])));
 }
 
-void ShotPlanner::Ctrl() {
-  shot_.TrackPoint = toScreenPoint(readCursor());
-  if (const std::optional<ScreenPoint> aim = shotChain(shot_.KeySequence, shot_, table_)) {
-    shot_.AimPoint = *aim;
+void ShotPlanner::aimAndGlide() {
+  shot_.trackPoint = toScreenPoint(readCursor());
+  if (const std::optional<ScreenPoint> aim = shotChain(shot_.keySequence, shot_, table_)) {
+    shot_.aimPoint = *aim;
     lastGlideCursor_.reset();
-    c_.Timer5.setEnabled(true);
+    c_.glideTimer.setEnabled(true);
   }
 }
 
 void ShotPlanner::glideTick() {
   const CursorPos cursor = readCursor();
-  ScreenPoint& track = shot_.TrackPoint;
-  const ScreenPoint aim = shot_.AimPoint;
+  ScreenPoint& track = shot_.trackPoint;
+  const ScreenPoint aim = shot_.aimPoint;
   const ScreenPoint before = track;
-  track.X = glideAxis(cursor.x, track.X, aim.X);
-  track.Y = glideAxis(cursor.y, track.Y, aim.Y);
+  track.x = glideAxis(cursor.x, track.x, aim.x);
+  track.y = glideAxis(cursor.y, track.y, aim.y);
   // The pointer follows the glide position unless the screen's edge holds it back. Held at
   // the edge on the aim point's line while the glide position lies beyond, every tick would
   // repeat the last one for ever and pin the pointer there: a tick that moves neither the
@@ -223,45 +225,45 @@ void ShotPlanner::glideTick() {
   const bool stalled = track == before && lastGlideCursor_ == cursor;
   lastGlideCursor_ = cursor;
   if (stalled) track = aim;
-  if (near(track.Y, aim.Y) || near(track.X, aim.X)) {
-    if (near(track.X, aim.X)) track.X = aim.X;
-    if (near(track.Y, aim.Y)) track.Y = aim.Y;
+  if (near(track.y, aim.y) || near(track.x, aim.x)) {
+    if (near(track.x, aim.x)) track.x = aim.x;
+    if (near(track.y, aim.y)) track.y = aim.y;
     if (track == aim) {
-      c_.Timer4.setEnabled(true);
-      c_.Timer5.setEnabled(false);
+      c_.dwellTimer.setEnabled(true);
+      c_.glideTimer.setEnabled(false);
     }
   }
   putCursor(track);
 }
 
 void ShotPlanner::dwellTick() {
-  if (shot_.DwellTicks >= mul16(table_.DwellSeconds, 100)) panelReset();
-  shot_.DwellTicks = add16(shot_.DwellTicks, 1);
+  if (shot_.dwellTicks >= mul16(table_.dwellSeconds, 100)) panelReset();
+  shot_.dwellTicks = add16(shot_.dwellTicks, 1);
   // Never below 0: a cancel with a dwell field above the dwell time overshoots the count.
   const long long left =
-      table_.DwellSeconds - static_cast<long long>(std::floor(shot_.DwellTicks / 100.0));
-  c_.Label7.setText(u"Time:" + decimalText(left < 0 ? 0 : left));
-  putCursor(shot_.AimPoint);
+      table_.dwellSeconds - static_cast<long long>(std::floor(shot_.dwellTicks / 100.0));
+  c_.countdown.setText(u"Time:" + decimalText(left < 0 ? 0 : left));
+  putCursor(shot_.aimPoint);
 }
 
 void ShotPlanner::panelReset() {
-  c_.Label4.setText(std::u16string(prompts::kEmptyStep));
-  c_.Label5.setText(std::u16string(prompts::kStart));
-  c_.Label6.setText(std::u16string(prompts::kEmptyRecord));
-  shot_.KeySequence.clear();
+  c_.stepLine.setText(std::u16string(prompts::kEmptyStep));
+  c_.keyPrompt.setText(std::u16string(prompts::kStart));
+  c_.recordLine.setText(std::u16string(prompts::kEmptyRecord));
+  shot_.keySequence.clear();
   pendingKey_.reset();
-  shot_.MaxKeyCode = kStartMaxKeyCode;
-  c_.Timer4.setEnabled(false);
+  shot_.maxKeyCode = kStartMaxKeyCode;
+  c_.dwellTimer.setEnabled(false);
   // Read the pointer afresh, so the cursor stays exactly where the user left it.
-  shot_.AimPoint = toScreenPoint(readCursor());
-  shot_.TargetBallPos = shot_.TempBallAPos = shot_.TempBallBPos = shot_.CueBallPos = {};
+  shot_.aimPoint = toScreenPoint(readCursor());
+  shot_.targetBall = shot_.ballA = shot_.ballB = shot_.cueBall = {};
 }
 
 void ShotPlanner::clearSequence() {
-  shot_.KeySequence.clear();
+  shot_.keySequence.clear();
   pendingKey_.reset();
-  c_.Label4.setText(std::u16string(prompts::kEmptyStep));
-  c_.Label5.setText(std::u16string(prompts::kStart));
+  c_.stepLine.setText(std::u16string(prompts::kEmptyStep));
+  c_.keyPrompt.setText(std::u16string(prompts::kStart));
 }
 
 }  // namespace caromin

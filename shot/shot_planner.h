@@ -11,53 +11,53 @@
 #include "platform/desktop.h"
 #include "platform/timer.h"
 #include "shot/key_interpreter.h"
-#include "state/module1.h"
+#include "state/program_state.h"
 
 namespace caromin {
 
 /// The main panel's controls that the shot handling drives.
 struct ShotControls {
-  Control& Label4;  ///< step line
-  Control& Label5;  ///< key prompt
-  Control& Label6;  ///< Record line
-  Control& Label7;  ///< "Time:" countdown
-  Timer& Timer3;    ///< interpreter, one tick per accepted key
-  Timer& Timer4;    ///< dwell and panel reset
-  Timer& Timer5;    ///< glide
-  Timer& Timer6;    ///< exit slide
+  Control& stepLine;        ///< step line
+  Control& keyPrompt;       ///< key prompt
+  Control& recordLine;      ///< Record line
+  Control& countdown;       ///< "Time:" countdown
+  Timer& interpreterTimer;  ///< interpreter, one tick per accepted key
+  Timer& dwellTimer;        ///< dwell and panel reset
+  Timer& glideTimer;        ///< glide
+  Timer& exitTimer;         ///< exit slide
 };
 
 class ShotPlanner {
  public:
   /// `dwellField` reads the calibration window's dwell field (for the cancel key).
-  ShotPlanner(Module1& globals, Desktop& desktop, ShotControls controls,
+  ShotPlanner(ProgramState& state, Desktop& desktop, ShotControls controls,
               std::function<std::u16string()> dwellField);
 
-  /// Reads the pointer into `LastCursorPos`; every read on the panel goes through here.
+  /// Reads the pointer into `lastCursor`; every read on the panel goes through here.
   CursorPos readCursor();
 
   /// The panel's character handler: digits extend the shot, 0 cancels, 9 returns the cursor
   /// to the aim point, Esc leaves, W/A/S/D and Ctrl+W/A/S/D nudge the aim point.
   void keyPress(i16 code);
-  /// The interpreter run (`Timer3`).
+  /// The interpreter run (`interpreterTimer`).
   void interpret();
-  /// One tick of the dwell (`Timer4`): the panel reset once the count reaches its limit.
+  /// One tick of the dwell (`dwellTimer`): the panel reset once the count reaches its limit.
   void dwellTick();
-  /// One tick of the glide (`Timer5`).
+  /// One tick of the glide (`glideTimer`).
   void glideTick();
   /// The click on "Time:": a fresh sequence, start texts; the accepted digits stay.
   void clearSequence();
 
-  CursorPos LastCursorPos;
-  std::u16string DonePrompt;
-  std::u16string PocketPrompt;
-  std::u16string CushionPrompt;
+  CursorPos lastCursor;
+  std::u16string donePrompt;
+  std::u16string pocketPrompt;
+  std::u16string cushionPrompt;
 
  private:
   void runKey(ScreenPoint pressedAt);
-  void Xs_Dai(std::size_t index);
-  void Xs_An(std::size_t index);
-  void Ctrl();
+  void completeShot(std::size_t index);
+  void appendCushion(std::size_t index);
+  void aimAndGlide();
   void panelReset();
   void putCursor(ScreenPoint p);
   std::u16string prompt(PromptKind kind) const;

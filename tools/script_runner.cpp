@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
@@ -99,7 +99,7 @@ class ScriptRun final : public WindowObserver {
     } else if (command == "key") {
       const long long code = number(word(rest));
       noMore(rest);
-      program_->form1().pressKey(static_cast<int>(sat32(code)));
+      program_->mainPanel().pressKey(static_cast<int>(sat32(code)));
     } else if (command == "open") {
       open(word(rest));
       noMore(rest);
@@ -163,18 +163,18 @@ class ScriptRun final : public WindowObserver {
     // Each window with the panel button that opens it.
     struct Opener {
       std::string_view window;
-      FormId id;
+      WindowId id;
       const char* button;
     };
-    static constexpr Opener kOpeners[] = {{"Form2", FormId::Form2, "Image2"},
-                                          {"Form3", FormId::Form3, "Image3"},
-                                          {"Form4", FormId::Form4, "Image4"},
-                                          {"Form5", FormId::Form5, "Image5"}};
+    static constexpr Opener kOpeners[] = {{"Form2", WindowId::Help, "Image2"},
+                                          {"Form3", WindowId::About, "Image3"},
+                                          {"Form4", WindowId::Magnifier, "Image4"},
+                                          {"Form5", WindowId::Calibration, "Image5"}};
     for (const Opener& o : kOpeners) {
       if (form != o.window) continue;
       const Window* window = program_->get(o.id);
       if (window != nullptr && window->visible()) return;  // already open
-      program_->form1().fire(WindowEvent::Click, o.button);
+      program_->mainPanel().fire(WindowEvent::Click, o.button);
       return;
     }
     throw ScriptError{"open takes Form2, Form3, Form4 or Form5"};
@@ -219,32 +219,32 @@ class ScriptRun final : public WindowObserver {
   }
 
   void printState() {
-    const Module1& g = program_->globals();
+    const ProgramState& g = program_->state();
     const ShotState& s = g.shot;
     const TableCalibration& t = g.calibration;
     line() << "state\n";
     const auto point = [this](const char* name, ScreenPoint p) {
-      out_ << name << ' ' << p.X << ' ' << p.Y << '\n';
+      out_ << name << ' ' << p.x << ' ' << p.y << '\n';
     };
     const auto value = [this](const char* name, i16 v) { out_ << name << ' ' << v << '\n'; };
-    point("AimPoint", s.AimPoint);
-    point("TrackPoint", s.TrackPoint);
-    out_ << "KeySequence " << utf16ToUtf8(s.KeySequence) << '\n';
-    value("MaxKeyCode", s.MaxKeyCode);
-    value("DwellTicks", s.DwellTicks);
-    value("DwellSeconds", t.DwellSeconds);
-    point("TargetBallPos", s.TargetBallPos);
-    point("TempBallAPos", s.TempBallAPos);
-    point("TempBallBPos", s.TempBallBPos);
-    point("CueBallPos", s.CueBallPos);
-    value("BallDiameter", t.BallDiameter);
-    value("LeftCushionX", t.LeftCushionX);
-    value("RightCushionX", t.RightCushionX);
-    value("TopCushionY", t.TopCushionY);
-    value("BottomCushionY", t.BottomCushionY);
-    value("MiddlePocketX", t.MiddlePocketX);
-    value("TopMiddlePocketY", t.TopMiddlePocketY);
-    value("BottomMiddlePocketY", t.BottomMiddlePocketY);
+    point("AimPoint", s.aimPoint);
+    point("TrackPoint", s.trackPoint);
+    out_ << "KeySequence " << utf16ToUtf8(s.keySequence) << '\n';
+    value("MaxKeyCode", s.maxKeyCode);
+    value("DwellTicks", s.dwellTicks);
+    value("DwellSeconds", t.dwellSeconds);
+    point("TargetBallPos", s.targetBall);
+    point("TempBallAPos", s.ballA);
+    point("TempBallBPos", s.ballB);
+    point("CueBallPos", s.cueBall);
+    value("BallDiameter", t.ballDiameter);
+    value("LeftCushionX", t.leftCushionX);
+    value("RightCushionX", t.rightCushionX);
+    value("TopCushionY", t.topCushionY);
+    value("BottomCushionY", t.bottomCushionY);
+    value("MiddlePocketX", t.middlePocketX);
+    value("TopMiddlePocketY", t.topMiddlePocketY);
+    value("BottomMiddlePocketY", t.bottomMiddlePocketY);
   }
 
   TempDirectory directory_;

@@ -14,7 +14,7 @@
 namespace caromin {
 
 static void PrintTo(const ScreenPoint& p, std::ostream* os) {
-  *os << "(" << p.X << ", " << p.Y << ")";
+  *os << "(" << p.x << ", " << p.y << ")";
 }
 static void PrintTo(const CursorPos& p, std::ostream* os) {
   *os << "(" << p.x << ", " << p.y << ")";
@@ -30,7 +30,7 @@ std::string u8(const std::u16string& text) {
   return utf16ToUtf8(text);
 }
 CursorPos at(ScreenPoint p) {
-  return {p.X, p.Y};
+  return {p.x, p.y};
 }
 
 class AimExecution : public ProgramTest {
@@ -48,12 +48,12 @@ class AimExecution : public ProgramTest {
   /// aim point is the ghost-ball point of `a` towards `t`; the pointer is at `cursor` when
   /// the interpreter completes the shot and the glide sets out.
   void fullHit(ScreenPoint a, ScreenPoint t, ScreenPoint cursor) {
-    keyAt('2', a.X, a.Y);
+    keyAt('2', a.x, a.y);
     wait(10);
-    keyAt('1', t.X, t.Y);
+    keyAt('1', t.x, t.y);
     wait(10);
-    keyAt('7', t.X, t.Y);
-    pointer(cursor.X, cursor.Y);
+    keyAt('7', t.x, t.y);
+    pointer(cursor.x, cursor.y);
     wait(10);
   }
 
@@ -61,11 +61,11 @@ class AimExecution : public ProgramTest {
   /// after the coordinate line's last sample, as a user's hand would.
   void tickWithPointerAt(ScreenPoint stray) {
     wait(9);
-    pointer(stray.X, stray.Y);
+    pointer(stray.x, stray.y);
     wait(1);
   }
 
-  std::string timeLabel() { return u8(panel().Label7.text()); }
+  std::string timeLabel() { return u8(panel().countdown.text()); }
 
   /// Every text "Time:" has shown, in order.
   std::vector<std::string> timeTexts() {
@@ -76,15 +76,14 @@ class AimExecution : public ProgramTest {
   }
 
   void expectStartState() {
-    EXPECT_EQ(shot().KeySequence, u"");
-    EXPECT_EQ(shot().MaxKeyCode, 51);
-    EXPECT_EQ(u8(panel().Label4.text()), "步骤:");
-    EXPECT_EQ(u8(panel().Label5.text()), u8(kStartPrompt));
-    EXPECT_EQ(u8(panel().Label6.text()), "Record:");
-    for (const ScreenPoint& ball :
-         {shot().TargetBallPos, shot().TempBallAPos, shot().TempBallBPos, shot().CueBallPos})
+    EXPECT_EQ(shot().keySequence, u"");
+    EXPECT_EQ(shot().maxKeyCode, 51);
+    EXPECT_EQ(u8(panel().stepLine.text()), "步骤:");
+    EXPECT_EQ(u8(panel().keyPrompt.text()), u8(kStartPrompt));
+    EXPECT_EQ(u8(panel().recordLine.text()), "Record:");
+    for (const ScreenPoint& ball : {shot().targetBall, shot().ballA, shot().ballB, shot().cueBall})
       EXPECT_EQ(ball, (ScreenPoint{}));
-    EXPECT_FALSE(panel().Timer4.enabled());
+    EXPECT_FALSE(panel().dwellTimer.enabled());
   }
 };
 
@@ -110,13 +109,13 @@ TEST_P(AimExecutionGlide, StepsThirtyPixelsPerAxisAndSnapsTheLastStretch) {
   const GlideCase& c = GetParam();
   arm();
   // A 20 pixels right of the aim point, T 100 further: the ghost-ball point is the aim point.
-  const ScreenPoint a{static_cast<i16>(c.aim.X + 20), c.aim.Y};
-  const ScreenPoint t{static_cast<i16>(c.aim.X + 120), c.aim.Y};
+  const ScreenPoint a{static_cast<i16>(c.aim.x + 20), c.aim.y};
+  const ScreenPoint t{static_cast<i16>(c.aim.x + 120), c.aim.y};
   fullHit(a, t, c.from);
-  ASSERT_EQ(shot().AimPoint, c.aim);
-  EXPECT_EQ(shot().TrackPoint, c.from);
-  EXPECT_TRUE(panel().Timer5.enabled());
-  EXPECT_FALSE(panel().Timer4.enabled());
+  ASSERT_EQ(shot().aimPoint, c.aim);
+  EXPECT_EQ(shot().trackPoint, c.from);
+  EXPECT_TRUE(panel().glideTimer.enabled());
+  EXPECT_FALSE(panel().dwellTimer.enabled());
 
   const std::size_t ticks = c.path.size();
   for (std::size_t tick = 1; tick <= ticks; ++tick) {
@@ -125,8 +124,8 @@ TEST_P(AimExecutionGlide, StepsThirtyPixelsPerAxisAndSnapsTheLastStretch) {
       pointer(c.userMove->second.x, c.userMove->second.y);
     wait(10);
     EXPECT_EQ(desktop.pointer, c.path[tick - 1]);
-    EXPECT_EQ(panel().Timer5.enabled(), tick < ticks);
-    EXPECT_EQ(panel().Timer4.enabled(), tick == ticks);
+    EXPECT_EQ(panel().glideTimer.enabled(), tick < ticks);
+    EXPECT_EQ(panel().dwellTimer.enabled(), tick == ticks);
   }
 }
 
@@ -170,21 +169,21 @@ TEST_F(AimExecution, GlideHeldAtTheScreenEdgeOnTheAimLineEndsThere) {
   // An aim point above the screen: the glide position leaves the screen while the pointer
   // stays on its top row.
   fullHit({220, -300}, {320, -300}, {200, 100});
-  ASSERT_EQ(shot().AimPoint, (ScreenPoint{200, -300}));
+  ASSERT_EQ(shot().aimPoint, (ScreenPoint{200, -300}));
   desktop.pointerStaysOnScreen = true;
   for (int tick = 0; tick < 5; ++tick) wait(10);
   ASSERT_EQ(desktop.pointer, (CursorPos{200, 0}));
-  ASSERT_EQ(shot().TrackPoint, (ScreenPoint{200, -50}));
+  ASSERT_EQ(shot().trackPoint, (ScreenPoint{200, -50}));
 
   // Any key puts the aim point on the pointer, now on the top row, 50 pixels from the glide
   // position: both steps cancel on Y, and nothing would ever move again.
   key('x');
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{200, 0}));
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{200, 0}));
   wait(10);
   wait(10);
-  EXPECT_FALSE(panel().Timer5.enabled());
-  EXPECT_TRUE(panel().Timer4.enabled());
-  EXPECT_EQ(shot().TrackPoint, (ScreenPoint{200, 0}));
+  EXPECT_FALSE(panel().glideTimer.enabled());
+  EXPECT_TRUE(panel().dwellTimer.enabled());
+  EXPECT_EQ(shot().trackPoint, (ScreenPoint{200, 0}));
   EXPECT_EQ(desktop.pointer, (CursorPos{200, 0}));
 
   // The dwell follows, and then the pointer is the user's again.
@@ -206,16 +205,16 @@ TEST_F(AimExecution, ShotWithoutSolutionNeitherAimsNorGlides) {
   pointer(300, 300);
   const std::size_t movesBefore = desktop.cursorMoves.size();
   wait(10);
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{260, 270}));  // as the 7 key left it
-  EXPECT_EQ(shot().TrackPoint, (ScreenPoint{300, 300}));
-  EXPECT_FALSE(panel().Timer5.enabled());
-  EXPECT_EQ(u8(panel().Label4.text()), "步骤:临时球A->目标球->[仅中球]");
-  EXPECT_EQ(u8(panel().Label5.text()), u8(kDonePrompt));
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{260, 270}));  // as the 7 key left it
+  EXPECT_EQ(shot().trackPoint, (ScreenPoint{300, 300}));
+  EXPECT_FALSE(panel().glideTimer.enabled());
+  EXPECT_EQ(u8(panel().stepLine.text()), "步骤:临时球A->目标球->[仅中球]");
+  EXPECT_EQ(u8(panel().keyPrompt.text()), u8(kDonePrompt));
 
   // The panel keeps the completed shot until the user cancels it.
   wait(3000);
-  EXPECT_EQ(shot().KeySequence, u"217");
-  EXPECT_EQ(shot().MaxKeyCode, 1);
+  EXPECT_EQ(shot().keySequence, u"217");
+  EXPECT_EQ(shot().maxKeyCode, 1);
   EXPECT_EQ(desktop.cursorMoves.size(), movesBefore);
   key('0');
   wait(10);
@@ -242,8 +241,8 @@ TEST_P(AimExecutionDwell, HoldsTheCursorCountsDownAndResetsThePanel) {
   arm(c.seconds);
   fullHit({220, 130}, {320, 130}, {200, 130});
   wait(10);  // the glide snaps at once and starts the dwell
-  ASSERT_TRUE(panel().Timer4.enabled());
-  const ScreenPoint aim = shot().AimPoint;
+  ASSERT_TRUE(panel().dwellTimer.enabled());
+  const ScreenPoint aim = shot().aimPoint;
 
   std::vector<std::string> shown;
   ScreenPoint stray;
@@ -251,10 +250,10 @@ TEST_P(AimExecutionDwell, HoldsTheCursorCountsDownAndResetsThePanel) {
   for (int tick = 1; tick <= 2000; ++tick) {
     stray = {static_cast<i16>(40 + tick % 37), static_cast<i16>(600 - tick % 23)};
     tickWithPointerAt(stray);
-    if (shot().KeySequence.empty()) break;  // the reset came in this tick
+    if (shot().keySequence.empty()) break;  // the reset came in this tick
     shown.push_back(timeLabel());
     pinned += desktop.pointer == at(aim);
-    EXPECT_EQ(u8(panel().Label5.text()), u8(kDonePrompt));
+    EXPECT_EQ(u8(panel().keyPrompt.text()), u8(kDonePrompt));
   }
   std::vector<std::string> expected;
   for (const auto& [count, text] : c.countdown) expected.insert(expected.end(), count, text);
@@ -264,7 +263,7 @@ TEST_P(AimExecutionDwell, HoldsTheCursorCountsDownAndResetsThePanel) {
   // The reset tick reads the pointer afresh: the cursor stays where the user left it.
   expectStartState();
   EXPECT_EQ(timeLabel(), "Time:0");
-  EXPECT_EQ(shot().AimPoint, stray);
+  EXPECT_EQ(shot().aimPoint, stray);
   EXPECT_EQ(desktop.pointer, at(stray));
   const std::size_t moves = desktop.cursorMoves.size();
   wait(500);
@@ -303,7 +302,7 @@ TEST_F(AimExecution, NudgesMoveTheAimPointFromTheCursorAtTheKeyPress) {
     ++row;
     const std::size_t moves = desktop.cursorMoves.size();
     keyAt(n.code, x, y);
-    EXPECT_EQ(shot().AimPoint,
+    EXPECT_EQ(shot().aimPoint,
               (ScreenPoint{static_cast<i16>(x + n.dx), static_cast<i16>(y + n.dy)}));
     if (n.dx == 0 && n.dy == 0) {
       EXPECT_EQ(desktop.cursorMoves.size(), moves);
@@ -319,19 +318,19 @@ TEST_F(AimExecution, NudgesDuringTheDwellMoveThePinnedPoint) {
   // A (420, 300) towards T (520, 300): aim point (400, 300).
   fullHit({420, 300}, {520, 300}, {400, 300});
   wait(10);
-  ASSERT_TRUE(panel().Timer4.enabled());
+  ASSERT_TRUE(panel().dwellTimer.enabled());
   tickWithPointerAt({390, 310});
   ASSERT_EQ(desktop.pointer, (CursorPos{400, 300}));
 
   key('w');
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{400, 299}));
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{400, 299}));
   EXPECT_EQ(desktop.pointer, (CursorPos{400, 299}));
   for (int tick = 0; tick < 3; ++tick) {
     tickWithPointerAt({10, 10});
     EXPECT_EQ(desktop.pointer, (CursorPos{400, 299}));
   }
   key(4);  // Ctrl+D
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{410, 299}));
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{410, 299}));
   for (int tick = 0; tick < 3; ++tick) {
     tickWithPointerAt({10, 10});
     EXPECT_EQ(desktop.pointer, (CursorPos{410, 299}));
@@ -341,7 +340,7 @@ TEST_F(AimExecution, NudgesDuringTheDwellMoveThePinnedPoint) {
   pointer(20, 700);
   key('9');
   EXPECT_EQ(desktop.pointer, (CursorPos{410, 299}));
-  EXPECT_EQ(shot().KeySequence, u"217");
+  EXPECT_EQ(shot().keySequence, u"217");
 }
 
 TEST_F(AimExecution, NineReturnsTheCursorToTheAimPointBeforeTheKey) {
@@ -349,13 +348,13 @@ TEST_F(AimExecution, NineReturnsTheCursorToTheAimPointBeforeTheKey) {
   start();
   key('9');  // nothing aimed yet
   EXPECT_EQ(desktop.pointer, (CursorPos{0, 0}));
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{0, 0}));
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{0, 0}));
 
   keyAt('q', 120, 80);
   pointer(500, 500);
   key('9');  // the position of the previous key press
   EXPECT_EQ(desktop.pointer, (CursorPos{120, 80}));
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{120, 80}));
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{120, 80}));
 
   // After a panel reset: where the cursor was when the reset came.
   pointer(640, 480);
@@ -384,7 +383,7 @@ TEST_F(AimExecution, NudgesSaturateAtTheSixteenBitLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.code << " at " << c.x << ", " << c.y);
     keyAt(c.code, c.x, c.y);
-    EXPECT_EQ(shot().AimPoint, c.expected);
+    EXPECT_EQ(shot().aimPoint, c.expected);
   }
 }
 
@@ -412,22 +411,22 @@ TEST_P(AimExecutionCancel, ZeroLetsTheDwellRunOutFromTheDwellField) {
   if (c.field)
     openCalibration().typeText("Text6", *c.field);
   else
-    panel().closeWindow(FormId::Form5);
+    panel().closeWindow(WindowId::Calibration);
   keyAt('2', 300, 250);
   wait(10);
   keyAt('2', 400, 200);
   wait(10);
 
   keyAt('0', 250, 260);
-  EXPECT_EQ(shot().KeySequence, u"220");
-  EXPECT_TRUE(panel().Timer4.enabled());
+  EXPECT_EQ(shot().keySequence, u"220");
+  EXPECT_TRUE(panel().dwellTimer.enabled());
   int held = 0;
   for (int tick = 1; tick <= 2000; ++tick) {
     tickWithPointerAt({static_cast<i16>(30 + tick % 11), static_cast<i16>(30 + tick % 7)});
     if (tick == 1) {
       EXPECT_EQ(timeLabel(), c.firstTime);
     }
-    if (shot().KeySequence.empty()) break;
+    if (shot().keySequence.empty()) break;
     ++held;
     // Until the reset the cursor is held where the 0 was pressed.
     if (desktop.pointer != (CursorPos{250, 260})) {
@@ -440,8 +439,8 @@ TEST_P(AimExecutionCancel, ZeroLetsTheDwellRunOutFromTheDwellField) {
   for (const std::string& text : timeTexts()) EXPECT_EQ(text.find('-'), std::string::npos) << text;
   if (!c.field) {
     // Reading the field loaded the calibration window again, without showing it.
-    ASSERT_NE(program.get<Form5>(), nullptr);
-    EXPECT_FALSE(program.get<Form5>()->visible());
+    ASSERT_NE(program.get<CalibrationWindow>(), nullptr);
+    EXPECT_FALSE(program.get<CalibrationWindow>()->visible());
   }
 }
 
@@ -464,13 +463,13 @@ TEST_F(AimExecution, ZeroDuringTheDwellResetsOnTheNextTick) {
   fullHit({220, 130}, {320, 130}, {200, 130});
   wait(10);
   for (int tick = 0; tick < 5; ++tick) tickWithPointerAt({0, 0});
-  ASSERT_EQ(shot().KeySequence, u"217");
+  ASSERT_EQ(shot().keySequence, u"217");
   pointer(333, 222);
   key('0');
-  EXPECT_EQ(shot().KeySequence, u"217");  // a complete shot takes no digit, not even 0
+  EXPECT_EQ(shot().keySequence, u"217");  // a complete shot takes no digit, not even 0
   tickWithPointerAt({333, 222});
   expectStartState();
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{333, 222}));
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{333, 222}));
 }
 
 TEST_F(AimExecution, ZeroDuringTheGlideEndsItWhereTheCursorIs) {
@@ -478,14 +477,14 @@ TEST_F(AimExecution, ZeroDuringTheGlideEndsItWhereTheCursorIs) {
   fullHit({220, 130}, {320, 130}, {500, 500});
   wait(10);
   ASSERT_EQ(desktop.pointer, (CursorPos{470, 470}));
-  ASSERT_TRUE(panel().Timer5.enabled());
+  ASSERT_TRUE(panel().glideTimer.enabled());
   key('0');
   // The glide's last tick finds the cursor on the new aim point, the dwell finds its count at
   // the limit: both end in the start state with the cursor left where it was.
   wait(30);
   expectStartState();
-  EXPECT_FALSE(panel().Timer5.enabled());
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{470, 470}));
+  EXPECT_FALSE(panel().glideTimer.enabled());
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{470, 470}));
   EXPECT_EQ(desktop.pointer, (CursorPos{470, 470}));
 }
 
@@ -493,15 +492,15 @@ TEST_F(AimExecution, ZeroBeforeAnyCalibrationOnlyReadsTheCursor) {
   start();
   wait(10);
   keyAt('0', 77, 88);
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{77, 88}));
-  EXPECT_EQ(shot().KeySequence, u"");
-  EXPECT_FALSE(panel().Timer4.enabled());
-  EXPECT_EQ(program.get<Form5>(), nullptr);  // the dwell field was not read
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{77, 88}));
+  EXPECT_EQ(shot().keySequence, u"");
+  EXPECT_FALSE(panel().dwellTimer.enabled());
+  EXPECT_EQ(program.get<CalibrationWindow>(), nullptr);  // the dwell field was not read
   wait(500);
   EXPECT_TRUE(desktop.cursorMoves.empty());
-  EXPECT_EQ(shot().MaxKeyCode, -1);
-  EXPECT_EQ(u8(panel().Label6.text()), "Record:");
-  EXPECT_EQ(u8(panel().Label5.text()), "按键:");
+  EXPECT_EQ(shot().maxKeyCode, -1);
+  EXPECT_EQ(u8(panel().recordLine.text()), "Record:");
+  EXPECT_EQ(u8(panel().keyPrompt.text()), "按键:");
 }
 
 // ---- Exit slide -----------------------------------------------------------------------------

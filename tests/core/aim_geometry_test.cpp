@@ -13,7 +13,7 @@ namespace caromin {
 
 // Readable failure messages; internal so that other test files may print points their own way.
 static void PrintTo(const ScreenPoint& p, std::ostream* os) {
-  *os << "(" << p.X << ", " << p.Y << ")";
+  *os << "(" << p.x << ", " << p.y << ")";
 }
 
 namespace {
@@ -45,25 +45,25 @@ TEST(AimGeometry, GhostBallPoint) {
   };
   for (const GhostCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(AtoB(c.a, c.b, c.diameter), c.expected);
+    EXPECT_EQ(ghostBallPoint(c.a, c.b, c.diameter), c.expected);
   }
 }
 
 TEST(AimGeometry, GhostBallPointWithoutDirectionOrDiameterHasNoResult) {
-  EXPECT_EQ(AtoB({300, 200}, {300, 200}, 20), std::nullopt);
-  EXPECT_EQ(AtoB({0, 0}, {0, 0}, 20), std::nullopt);
-  EXPECT_EQ(AtoB({300, 200}, {400, 200}, 0), std::nullopt);
-  EXPECT_EQ(AtoB({300, 200}, {400, 200}, -5), std::nullopt);
+  EXPECT_EQ(ghostBallPoint({300, 200}, {300, 200}, 20), std::nullopt);
+  EXPECT_EQ(ghostBallPoint({0, 0}, {0, 0}, 20), std::nullopt);
+  EXPECT_EQ(ghostBallPoint({300, 200}, {400, 200}, 0), std::nullopt);
+  EXPECT_EQ(ghostBallPoint({300, 200}, {400, 200}, -5), std::nullopt);
 }
 
 /// A table whose four cushion lines are the ones the bank examples use.
 TableCalibration cushions() {
   TableCalibration t;
-  t.BallDiameter = 20;
-  t.TopCushionY = 100;
-  t.BottomCushionY = 400;
-  t.LeftCushionX = 100;
-  t.RightCushionX = 700;
+  t.ballDiameter = 20;
+  t.topCushionY = 100;
+  t.bottomCushionY = 400;
+  t.leftCushionX = 100;
+  t.rightCushionX = 700;
   return t;
 }
 
@@ -92,7 +92,7 @@ TEST(AimGeometry, BankPoint) {
   const TableCalibration table = cushions();
   for (const BankCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(AtoB_An1(c.p1, c.p2, c.cushion, table), c.expected);
+    EXPECT_EQ(bankPoint(c.p1, c.p2, c.cushion, table), c.expected);
   }
 }
 
@@ -105,22 +105,22 @@ TEST(AimGeometry, BankPointDoesNotDependOnThePointOrderApartFromRounding) {
   for (const auto& [p1, p2] : pairs) {
     for (char16_t cushion : {u'1', u'2', u'3', u'4'}) {
       SCOPED_TRACE(testing::Message()
-                   << "cushion " << static_cast<char>(cushion) << " points (" << p1.X << ", "
-                   << p1.Y << ") (" << p2.X << ", " << p2.Y << ")");
-      const std::optional<ScreenPoint> forward = AtoB_An1(p1, p2, cushion, table);
-      const std::optional<ScreenPoint> backward = AtoB_An1(p2, p1, cushion, table);
+                   << "cushion " << static_cast<char>(cushion) << " points (" << p1.x << ", "
+                   << p1.y << ") (" << p2.x << ", " << p2.y << ")");
+      const std::optional<ScreenPoint> forward = bankPoint(p1, p2, cushion, table);
+      const std::optional<ScreenPoint> backward = bankPoint(p2, p1, cushion, table);
       ASSERT_TRUE(forward && backward);
-      EXPECT_LE(std::abs(forward->X - backward->X), 1);
-      EXPECT_LE(std::abs(forward->Y - backward->Y), 1);
+      EXPECT_LE(std::abs(forward->x - backward->x), 1);
+      EXPECT_LE(std::abs(forward->y - backward->y), 1);
       // The bank point lies on the cushion line and between the two points along it.
       if (cushion == u'1' || cushion == u'2') {
-        EXPECT_EQ(forward->Y, cushion == u'1' ? table.TopCushionY : table.BottomCushionY);
-        EXPECT_GE(forward->X, std::min(p1.X, p2.X));
-        EXPECT_LE(forward->X, std::max(p1.X, p2.X));
+        EXPECT_EQ(forward->y, cushion == u'1' ? table.topCushionY : table.bottomCushionY);
+        EXPECT_GE(forward->x, std::min(p1.x, p2.x));
+        EXPECT_LE(forward->x, std::max(p1.x, p2.x));
       } else {
-        EXPECT_EQ(forward->X, cushion == u'3' ? table.LeftCushionX : table.RightCushionX);
-        EXPECT_GE(forward->Y, std::min(p1.Y, p2.Y));
-        EXPECT_LE(forward->Y, std::max(p1.Y, p2.Y));
+        EXPECT_EQ(forward->x, cushion == u'3' ? table.leftCushionX : table.rightCushionX);
+        EXPECT_GE(forward->y, std::min(p1.y, p2.y));
+        EXPECT_LE(forward->y, std::max(p1.y, p2.y));
       }
     }
   }
@@ -129,41 +129,41 @@ TEST(AimGeometry, BankPointDoesNotDependOnThePointOrderApartFromRounding) {
 TEST(AimGeometry, BankPointWithoutSolutionOrCushionHasNoResult) {
   const TableCalibration table = cushions();
   // Both points on the top cushion line: d1 + d2 = 0.
-  EXPECT_EQ(AtoB_An1({200, 100}, {300, 100}, u'1', table), std::nullopt);
+  EXPECT_EQ(bankPoint({200, 100}, {300, 100}, u'1', table), std::nullopt);
   // One point as far outside the right cushion as the other is inside it.
-  EXPECT_EQ(AtoB_An1({650, 200}, {750, 300}, u'4', table), std::nullopt);
-  EXPECT_EQ(AtoB_An1({200, 350}, {300, 450}, u'2', table), std::nullopt);
-  EXPECT_EQ(AtoB_An1({90, 200}, {110, 300}, u'3', table), std::nullopt);
+  EXPECT_EQ(bankPoint({650, 200}, {750, 300}, u'4', table), std::nullopt);
+  EXPECT_EQ(bankPoint({200, 350}, {300, 450}, u'2', table), std::nullopt);
+  EXPECT_EQ(bankPoint({90, 200}, {110, 300}, u'3', table), std::nullopt);
   for (char16_t code : {u'0', u'5', u'7', u'a', u'\0'}) {
     SCOPED_TRACE(static_cast<int>(code));
-    EXPECT_EQ(AtoB_An1({200, 200}, {300, 300}, code, table), std::nullopt);
+    EXPECT_EQ(bankPoint({200, 200}, {300, 300}, code, table), std::nullopt);
   }
 }
 
 TEST(AimGeometry, FarOutsideTheScreenResultsSaturate) {
   // The differences saturate at 32767 and so does the point beyond A.
-  EXPECT_EQ(AtoB({32767, 32767}, {-32768, -32768}, 20), (ScreenPoint{32767, 32767}));
-  EXPECT_EQ(AtoB({-32768, -32768}, {32767, 32767}, 20), (ScreenPoint{-32768, -32768}));
+  EXPECT_EQ(ghostBallPoint({32767, 32767}, {-32768, -32768}, 20), (ScreenPoint{32767, 32767}));
+  EXPECT_EQ(ghostBallPoint({-32768, -32768}, {32767, 32767}, 20), (ScreenPoint{-32768, -32768}));
   // dist 32760, ratio 1638: 20 pixels beyond 32760 stops at 32767 instead of wrapping.
-  EXPECT_EQ(AtoB({32760, 0}, {0, 0}, 20), (ScreenPoint{32767, 0}));
-  EXPECT_EQ(AtoB({-32760, 0}, {0, 0}, 20), (ScreenPoint{-32768, 0}));
+  EXPECT_EQ(ghostBallPoint({32760, 0}, {0, 0}, 20), (ScreenPoint{32767, 0}));
+  EXPECT_EQ(ghostBallPoint({-32760, 0}, {0, 0}, 20), (ScreenPoint{-32768, 0}));
 
   TableCalibration table;
   // d1 = 100, d2 = -99: the line meets the cushion 100 000 pixels away.
-  EXPECT_EQ(AtoB_An1({0, 100}, {1000, -99}, u'1', table), (ScreenPoint{32767, 0}));
-  EXPECT_EQ(AtoB_An1({0, 100}, {-1000, -99}, u'1', table), (ScreenPoint{-32768, 0}));
-  EXPECT_EQ(AtoB_An1({100, 0}, {-99, 1000}, u'3', table), (ScreenPoint{0, 32767}));
+  EXPECT_EQ(bankPoint({0, 100}, {1000, -99}, u'1', table), (ScreenPoint{32767, 0}));
+  EXPECT_EQ(bankPoint({0, 100}, {-1000, -99}, u'1', table), (ScreenPoint{-32768, 0}));
+  EXPECT_EQ(bankPoint({100, 0}, {-99, 1000}, u'3', table), (ScreenPoint{0, 32767}));
 }
 
 TEST(AimGeometry, PocketPoints) {
   TableCalibration t;
-  t.LeftCushionX = 110;
-  t.RightCushionX = 690;
-  t.TopCushionY = 160;
-  t.BottomCushionY = 440;
-  t.MiddlePocketX = 400;
-  t.TopMiddlePocketY = 143;
-  t.BottomMiddlePocketY = 457;
+  t.leftCushionX = 110;
+  t.rightCushionX = 690;
+  t.topCushionY = 160;
+  t.bottomCushionY = 440;
+  t.middlePocketX = 400;
+  t.topMiddlePocketY = 143;
+  t.bottomMiddlePocketY = 457;
   const std::pair<char16_t, ScreenPoint> pockets[] = {
       {u'1', {110, 160}}, {u'2', {400, 143}}, {u'3', {690, 160}},
       {u'4', {110, 440}}, {u'5', {400, 457}}, {u'6', {690, 440}},
@@ -180,19 +180,19 @@ TEST(AimGeometry, PocketPoints) {
 /// P4 (100, 400), P5 (400, 413), P6 (700, 400).
 TableCalibration chainTable() {
   TableCalibration t = cushions();
-  t.MiddlePocketX = 400;
-  t.TopMiddlePocketY = 87;
-  t.BottomMiddlePocketY = 413;
+  t.middlePocketX = 400;
+  t.topMiddlePocketY = 87;
+  t.bottomMiddlePocketY = 413;
   return t;
 }
 
 /// Target T (500, 300), temporary balls A (420, 240) and B (440, 260), white ball W (200, 350).
 ShotState chainBalls() {
   ShotState s;
-  s.TargetBallPos = {500, 300};
-  s.TempBallAPos = {420, 240};
-  s.TempBallBPos = {440, 260};
-  s.CueBallPos = {200, 350};
+  s.targetBall = {500, 300};
+  s.ballA = {420, 240};
+  s.ballB = {440, 260};
+  s.cueBall = {200, 350};
   return s;
 }
 
@@ -265,16 +265,16 @@ TEST(AimGeometry, SequenceThatIsNoShotGivesNothing) {
 TEST(AimGeometry, ChainWithAStepWithoutSolutionGivesNothing) {
   const TableCalibration table = chainTable();
   ShotState balls = chainBalls();
-  balls.TempBallAPos = balls.TargetBallPos;  // two balls recorded at the same point
+  balls.ballA = balls.targetBall;  // two balls recorded at the same point
   EXPECT_EQ(shotChain(u"217", balls, table), std::nullopt);
   EXPECT_EQ(shotChain(u"311217", balls, table), std::nullopt);
 
   balls = chainBalls();
-  balls.CueBallPos = {200, 100};  // white ball on the top cushion, aim point too: no bank
-  balls.TargetBallPos = {300, 100};
+  balls.cueBall = {200, 100};  // white ball on the top cushion, aim point too: no bank
+  balls.targetBall = {300, 100};
   EXPECT_EQ(shotChain(u"31117", balls, table), std::nullopt);
   // A pocket on the cushion line and the target ball on it as well.
-  balls.TargetBallPos = {400, 100};
+  balls.targetBall = {400, 100};
   EXPECT_EQ(shotChain(u"1713", balls, table), std::nullopt);
 }
 

@@ -40,16 +40,16 @@ TEST(CalibrationDerivation, DerivesTheTableModel) {
   };
   const Case cases[] = {
       {kTable,
-       {.BallDiameter = 25,
-        .LeftCushionX = 110,
-        .RightCushionX = 690,
-        .TopCushionY = 160,
-        .BottomCushionY = 440,
-        .MiddlePocketX = 400,
-        .TopMiddlePocketY = 143,
-        .BottomMiddlePocketY = 457,
-        .DwellSeconds = 3,
-        .DwellTicks = 300}},
+       {.ballDiameter = 25,
+        .leftCushionX = 110,
+        .rightCushionX = 690,
+        .topCushionY = 160,
+        .bottomCushionY = 440,
+        .middlePocketX = 400,
+        .topMiddlePocketY = 143,
+        .bottomMiddlePocketY = 457,
+        .dwellSeconds = 3,
+        .dwellTicks = 300}},
       // D = 10: a tenth of the ball is exactly 1.
       {{.top = u"151",
         .bottom = u"451",
@@ -57,16 +57,16 @@ TEST(CalibrationDerivation, DerivesTheTableModel) {
         .right = u"701",
         .diameter = u"9",
         .dwell = u"1"},
-       {.BallDiameter = 10,
-        .LeftCushionX = 105,
-        .RightCushionX = 697,
-        .TopCushionY = 155,
-        .BottomCushionY = 447,
-        .MiddlePocketX = 401,
-        .TopMiddlePocketY = 148,
-        .BottomMiddlePocketY = 454,
-        .DwellSeconds = 1,
-        .DwellTicks = 100}},
+       {.ballDiameter = 10,
+        .leftCushionX = 105,
+        .rightCushionX = 697,
+        .topCushionY = 155,
+        .bottomCushionY = 447,
+        .middlePocketX = 401,
+        .topMiddlePocketY = 148,
+        .bottomMiddlePocketY = 454,
+        .dwellSeconds = 1,
+        .dwellTicks = 100}},
       // D = 17: the tenth 1.7 floors to 1; the odd width 585 puts the middle at 400.5 -> 400;
       // a dwell of 0.5 s rounds to 0 s.
       {{.top = u"150",
@@ -75,16 +75,16 @@ TEST(CalibrationDerivation, DerivesTheTableModel) {
         .right = u"700.6",
         .diameter = u"16",
         .dwell = u"0.5"},
-       {.BallDiameter = 17,
-        .LeftCushionX = 108,
-        .RightCushionX = 693,
-        .TopCushionY = 158,
-        .BottomCushionY = 442,
-        .MiddlePocketX = 400,
-        .TopMiddlePocketY = 147,
-        .BottomMiddlePocketY = 453,
-        .DwellSeconds = 0,
-        .DwellTicks = 50}},
+       {.ballDiameter = 17,
+        .leftCushionX = 108,
+        .rightCushionX = 693,
+        .topCushionY = 158,
+        .bottomCushionY = 442,
+        .middlePocketX = 400,
+        .topMiddlePocketY = 147,
+        .bottomMiddlePocketY = 453,
+        .dwellSeconds = 0,
+        .dwellTicks = 50}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(utf16ToUtf8(c.texts.diameter));
@@ -98,13 +98,13 @@ TEST(CalibrationDerivation, FractionsAndBlanksAroundNumbersAreAccepted) {
   texts.left = u" 100 ";
   texts.dwell = u"2.5";
   const DerivedCalibration c = derived(texts);
-  EXPECT_EQ(c.BallDiameter, 2);
-  EXPECT_EQ(c.LeftCushionX, 101);
-  EXPECT_EQ(c.RightCushionX, 699);
-  EXPECT_EQ(c.MiddlePocketX, 400);
-  EXPECT_EQ(c.TopMiddlePocketY, 150);  // 151 - 4/3 = 149.67
-  EXPECT_EQ(c.DwellSeconds, 2);
-  EXPECT_EQ(c.DwellTicks, 250);
+  EXPECT_EQ(c.ballDiameter, 2);
+  EXPECT_EQ(c.leftCushionX, 101);
+  EXPECT_EQ(c.rightCushionX, 699);
+  EXPECT_EQ(c.middlePocketX, 400);
+  EXPECT_EQ(c.topMiddlePocketY, 150);  // 151 - 4/3 = 149.67
+  EXPECT_EQ(c.dwellSeconds, 2);
+  EXPECT_EQ(c.dwellTicks, 250);
 }
 
 using Field = std::u16string_view CalibrationTexts::*;

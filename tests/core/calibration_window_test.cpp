@@ -18,7 +18,7 @@
 #include "platform/text.h"
 #include "program_fixture.h"
 #include "settings/calibration_derivation.h"
-#include "settings/form5.h"
+#include "settings/calibration_window.h"
 #include "shot/key_interpreter.h"
 
 namespace caromin::testing {
@@ -67,7 +67,7 @@ class CalibrationWindowTest : public ProgramTest {
   void writeData(const Bytes& bytes) { ASSERT_TRUE(writeFileBytes(dataFile(), bytes)); }
   Bytes readData() const { return readFileBytes(dataFile()); }
 
-  static void fill(Form5& form, const Fields& f) {
+  static void fill(CalibrationWindow& form, const Fields& f) {
     form.typeText("Text1", f.top);
     form.typeText("Text2", f.bottom);
     form.typeText("Text3", f.left);
@@ -75,18 +75,18 @@ class CalibrationWindowTest : public ProgramTest {
     form.typeText("Text5", f.diameter);
   }
 
-  static void expectFields(const Form5& form, const Fields& expected) {
-    EXPECT_EQ(form.Text1.text(), expected.top);
-    EXPECT_EQ(form.Text2.text(), expected.bottom);
-    EXPECT_EQ(form.Text3.text(), expected.left);
-    EXPECT_EQ(form.Text4.text(), expected.right);
-    EXPECT_EQ(form.Text5.text(), expected.diameter);
+  static void expectFields(const CalibrationWindow& form, const Fields& expected) {
+    EXPECT_EQ(form.topField.text(), expected.top);
+    EXPECT_EQ(form.bottomField.text(), expected.bottom);
+    EXPECT_EQ(form.leftField.text(), expected.left);
+    EXPECT_EQ(form.rightField.text(), expected.right);
+    EXPECT_EQ(form.diameterField.text(), expected.diameter);
   }
 
   /// The settings window is gone and the panel is back in charge of its button and the keys.
   void expectClosedToPanel() {
-    EXPECT_EQ(program.get<Form5>(), nullptr);
-    EXPECT_EQ(panel().Image5.tooltip(), u"设置");
+    EXPECT_EQ(program.get<CalibrationWindow>(), nullptr);
+    EXPECT_EQ(panel().settingsButton.tooltip(), u"设置");
     EXPECT_EQ(program.activeWindow(), &panel());
   }
 
@@ -109,20 +109,20 @@ TEST_F(CalibrationWindowTest, OpensCentredWithItsTitleRowAndEmptyFields) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen.width);
     desktop.screen = c.screen;
-    Form5& form = openCalibration();
+    CalibrationWindow& form = openCalibration();
     EXPECT_TRUE(form.visible());
     EXPECT_EQ(form.rect(), c.expected);
-    EXPECT_EQ(form.Image1.rect(), (TwipRect{4365, 0, 315, 315}));
-    EXPECT_EQ(form.Label1.rect(), (TwipRect{0, 0, 4365, 300}));
-    EXPECT_EQ(form.Label1.text(), u"  设置");
-    EXPECT_FALSE(form.Timer1.enabled());
-    EXPECT_TRUE(form.Timer2.enabled());
+    EXPECT_EQ(form.closeImage.rect(), (TwipRect{4365, 0, 315, 315}));
+    EXPECT_EQ(form.titleLabel.rect(), (TwipRect{0, 0, 4365, 300}));
+    EXPECT_EQ(form.titleLabel.text(), u"  设置");
+    EXPECT_FALSE(form.dragTimer.enabled());
+    EXPECT_TRUE(form.captureTimer.enabled());
     EXPECT_EQ(form.focusedControl(), "Text1");
     expectFields(form, {});
-    EXPECT_FALSE(form.Check1.checked());
-    EXPECT_TRUE(form.Command4.enabled());
-    EXPECT_TRUE(form.List1.items().empty());
-    EXPECT_EQ(panel().Image5.tooltip(), u"正在设置");
+    EXPECT_FALSE(form.warnCheck.checked());
+    EXPECT_TRUE(form.importButton.enabled());
+    EXPECT_TRUE(form.recordList.items().empty());
+    EXPECT_EQ(panel().settingsButton.tooltip(), u"正在设置");
     EXPECT_EQ(program.activeWindow(), &form);
     form.fire(WindowEvent::Click, "Command3");
   }
@@ -154,17 +154,17 @@ TEST_P(CalibrationWindowLoad, FillsTheFieldsFromTheRun) {
   const LoadCase& c = GetParam();
   if (c.confirmFirst) {
     calibrate(u"150", u"450", u"100", u"700", u"24", u"3");
-    ASSERT_EQ(table().BallDiameter, 25);
+    ASSERT_EQ(table().ballDiameter, 25);
     ASSERT_FALSE(fs::exists(dataFile()));
   }
   if (c.fileData) writeData(*c.fileData);
 
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   expectFields(form, c.expected);
-  EXPECT_EQ(form.Check1.checked(), c.checked);
-  EXPECT_EQ(form.Command5.enabled(), c.previousEnabled);
-  EXPECT_EQ(form.Text6.text(), c.dwell);
-  EXPECT_EQ(panel().Label2.text(), c.statusLine);
+  EXPECT_EQ(form.warnCheck.checked(), c.checked);
+  EXPECT_EQ(form.previousButton.enabled(), c.previousEnabled);
+  EXPECT_EQ(form.dwellField.text(), c.dwell);
+  EXPECT_EQ(panel().statusLine.text(), c.statusLine);
   EXPECT_TRUE(desktop.messages.empty());
 }
 
@@ -217,19 +217,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CalibrationWindowTest, ReopeningAfterAConfirmationShowsTheConfirmedFields) {
   writeData({});
-  Form5& first = openCalibration();
+  CalibrationWindow& first = openCalibration();
   fill(first, {u"150", u"450", u"100", u"700", u"24"});
   first.typeText("Text6", u"3");
   first.fire(WindowEvent::Click, "Check1");
   first.fire(WindowEvent::Click, "Command2");
   wait(10);
 
-  Form5& again = openCalibration();
+  CalibrationWindow& again = openCalibration();
   expectFields(again, {u"150", u"450", u"100", u"700", u"24"});
-  EXPECT_TRUE(again.Check1.checked());
-  EXPECT_EQ(again.Text6.text(), u"3");
-  EXPECT_TRUE(again.Command5.enabled());
-  EXPECT_EQ(panel().Label2.text(), kPreviousTitleRead);
+  EXPECT_TRUE(again.warnCheck.checked());
+  EXPECT_EQ(again.dwellField.text(), u"3");
+  EXPECT_TRUE(again.previousButton.enabled());
+  EXPECT_EQ(panel().statusLine.text(), kPreviousTitleRead);
 }
 
 TEST_F(CalibrationWindowTest, LetterKeysCaptureThePointer) {
@@ -245,7 +245,7 @@ TEST_F(CalibrationWindowTest, LetterKeysCaptureThePointer) {
       {"Text3", u"A", u"412", "Text4"}, {"Text3", u"a", u"412", "Text4"},
       {"Text4", u"D", u"412", "Text5"}, {"Text4", u"d", u"412", "Text5"},
   };
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   pointer(412, 168);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + utf16ToUtf8(c.letter));
@@ -273,7 +273,7 @@ TEST_F(CalibrationWindowTest, FieldsThatHoldMoreThanTheirLetterIgnoreIt) {
       {"Text2", u" s"},   {"Text3", u"D"},  {"Text4", u"A"}, {"Text4", u"d1"},
       {"Text5", u"H1"},   {"Text5", u"W"},  {"Text6", u"w"},
   };
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   pointer(412, 168);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + utf16ToUtf8(c.text));
@@ -287,7 +287,7 @@ TEST_F(CalibrationWindowTest, FieldsThatHoldMoreThanTheirLetterIgnoreIt) {
 }
 
 TEST_F(CalibrationWindowTest, OneTickFillsEveryFieldThatHoldsItsLetter) {
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   pointer(250, 90);
   fill(form, {u"w", u"S", u"a", u"D", u""});
   wait(10);
@@ -309,26 +309,26 @@ TEST_F(CalibrationWindowTest, GThenHMeasuresTheBall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hx);
-    Form5& form = openCalibration();
+    CalibrationWindow& form = openCalibration();
     form.setFocus("Text5");
     pointer(c.gx, 200);
     form.typeText("Text5", c.g);
     wait(10);
-    EXPECT_EQ(form.Text5.text(), u"");
+    EXPECT_EQ(form.diameterField.text(), u"");
     EXPECT_EQ(form.focusedControl(), "Text5");
-    EXPECT_EQ(program.globals().GEdgeX, c.gx);
+    EXPECT_EQ(program.state().leftEdgeX, c.gx);
 
     pointer(c.hx, 260);
     form.typeText("Text5", c.h);
     wait(10);
-    EXPECT_EQ(form.Text5.text(), c.expected);
+    EXPECT_EQ(form.diameterField.text(), c.expected);
     EXPECT_EQ(form.focusedControl(), "Command2");
     form.fire(WindowEvent::Click, "Command3");
   }
 }
 
 TEST_F(CalibrationWindowTest, MeasuredDiameterIsPublishedPlusOne) {
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   fill(form, {u"150", u"450", u"100", u"700", u""});
   pointer(300, 200);
   form.typeText("Text5", u"G");
@@ -337,28 +337,28 @@ TEST_F(CalibrationWindowTest, MeasuredDiameterIsPublishedPlusOne) {
   form.typeText("Text5", u"H");
   wait(10);
   form.fire(WindowEvent::Click, "Command2");
-  EXPECT_EQ(table().BallDiameter, 25);
+  EXPECT_EQ(table().ballDiameter, 25);
 }
 
 TEST_F(CalibrationWindowTest, EdgeFromGLastsTheWholeRun) {
   // Before any G the edge is 0, so H gives the pointer's X itself.
-  Form5& first = openCalibration();
+  CalibrationWindow& first = openCalibration();
   pointer(333, 10);
   first.typeText("Text5", u"h");
   wait(10);
-  EXPECT_EQ(first.Text5.text(), u"333");
+  EXPECT_EQ(first.diameterField.text(), u"333");
 
   // G in one opening, H in the next.
   pointer(300, 10);
   first.typeText("Text5", u"G");
   wait(10);
   first.fire(WindowEvent::Click, "Command3");
-  ASSERT_EQ(program.get<Form5>(), nullptr);
-  Form5& second = openCalibration();
+  ASSERT_EQ(program.get<CalibrationWindow>(), nullptr);
+  CalibrationWindow& second = openCalibration();
   pointer(350, 10);
   second.typeText("Text5", u"H");
   wait(10);
-  EXPECT_EQ(second.Text5.text(), u"50");
+  EXPECT_EQ(second.diameterField.text(), u"50");
 }
 
 TEST_F(CalibrationWindowTest, RefusedFieldsKeepTheWindowAndTheTable) {
@@ -389,7 +389,7 @@ TEST_F(CalibrationWindowTest, RefusedFieldsKeepTheWindowAndTheTable) {
   const TableCalibration before = table();
   const ShotState shotBefore = shot();
 
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   for (const Case& c : cases) {
     SCOPED_TRACE(utf16ToUtf8(c.fields.top + u"|" + c.fields.bottom + u"|" + c.fields.left + u"|" +
                              c.fields.right + u"|" + c.fields.diameter + u"|" + c.dwell));
@@ -400,17 +400,17 @@ TEST_F(CalibrationWindowTest, RefusedFieldsKeepTheWindowAndTheTable) {
     wait(10);
     ASSERT_EQ(desktop.messages.size(), messages + 1);
     EXPECT_EQ(desktop.messages.back(), c.message);
-    ASSERT_EQ(program.get<Form5>(), &form);
+    ASSERT_EQ(program.get<CalibrationWindow>(), &form);
     EXPECT_TRUE(form.visible());
     expectFields(form, c.fields);
-    EXPECT_EQ(panel().Image5.tooltip(), u"正在设置");
-    EXPECT_EQ(table().BallDiameter, before.BallDiameter);
-    EXPECT_EQ(table().LeftCushionX, before.LeftCushionX);
-    EXPECT_EQ(table().TopCushionY, before.TopCushionY);
-    EXPECT_EQ(table().MiddlePocketX, before.MiddlePocketX);
-    EXPECT_EQ(table().DwellSeconds, before.DwellSeconds);
-    EXPECT_FALSE(panel().Timer4.enabled());
-    EXPECT_EQ(shot().DwellTicks, shotBefore.DwellTicks);
+    EXPECT_EQ(panel().settingsButton.tooltip(), u"正在设置");
+    EXPECT_EQ(table().ballDiameter, before.ballDiameter);
+    EXPECT_EQ(table().leftCushionX, before.leftCushionX);
+    EXPECT_EQ(table().topCushionY, before.topCushionY);
+    EXPECT_EQ(table().middlePocketX, before.middlePocketX);
+    EXPECT_EQ(table().dwellSeconds, before.dwellSeconds);
+    EXPECT_FALSE(panel().dwellTimer.enabled());
+    EXPECT_EQ(shot().dwellTicks, shotBefore.dwellTicks);
     EXPECT_EQ(readData(), afterFirst);
   }
 }
@@ -434,34 +434,34 @@ TEST_F(CalibrationWindowTest, ConfirmationPublishesTheTableAndArmsThePanel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(utf16ToUtf8(c.fields.diameter));
-    Form5& form = openCalibration();
+    CalibrationWindow& form = openCalibration();
     fill(form, c.fields);
     form.typeText("Text6", c.dwell);
     const std::size_t topmost = desktop.topmostRequests.size();
     form.fire(WindowEvent::Click, "Command2");
 
     const TableCalibration& t = table();
-    EXPECT_EQ(t.BallDiameter, c.expected.BallDiameter);
-    EXPECT_EQ(t.LeftCushionX, c.expected.LeftCushionX);
-    EXPECT_EQ(t.RightCushionX, c.expected.RightCushionX);
-    EXPECT_EQ(t.TopCushionY, c.expected.TopCushionY);
-    EXPECT_EQ(t.BottomCushionY, c.expected.BottomCushionY);
-    EXPECT_EQ(t.MiddlePocketX, c.expected.MiddlePocketX);
-    EXPECT_EQ(t.TopMiddlePocketY, c.expected.TopMiddlePocketY);
-    EXPECT_EQ(t.BottomMiddlePocketY, c.expected.BottomMiddlePocketY);
-    EXPECT_EQ(t.DwellSeconds, c.expected.DwellSeconds);
-    EXPECT_EQ(shot().DwellTicks, c.dwellTicks);
-    EXPECT_EQ(panel().Timer4.interval(), 1);
-    EXPECT_TRUE(panel().Timer4.enabled());
+    EXPECT_EQ(t.ballDiameter, c.expected.ballDiameter);
+    EXPECT_EQ(t.leftCushionX, c.expected.leftCushionX);
+    EXPECT_EQ(t.rightCushionX, c.expected.rightCushionX);
+    EXPECT_EQ(t.topCushionY, c.expected.topCushionY);
+    EXPECT_EQ(t.bottomCushionY, c.expected.bottomCushionY);
+    EXPECT_EQ(t.middlePocketX, c.expected.middlePocketX);
+    EXPECT_EQ(t.topMiddlePocketY, c.expected.topMiddlePocketY);
+    EXPECT_EQ(t.bottomMiddlePocketY, c.expected.bottomMiddlePocketY);
+    EXPECT_EQ(t.dwellSeconds, c.expected.dwellSeconds);
+    EXPECT_EQ(shot().dwellTicks, c.dwellTicks);
+    EXPECT_EQ(panel().dwellTimer.interval(), 1);
+    EXPECT_TRUE(panel().dwellTimer.enabled());
     ASSERT_EQ(desktop.topmostRequests.size(), topmost + 1);
     EXPECT_EQ(desktop.topmostRequests.back(), "Form1");
     expectClosedToPanel();
 
     wait(10);
-    EXPECT_EQ(shot().MaxKeyCode, 51);
-    EXPECT_TRUE(shot().KeySequence.empty());
-    EXPECT_FALSE(panel().Timer4.enabled());
-    EXPECT_EQ(panel().Label5.text(), prompts::kStart);
+    EXPECT_EQ(shot().maxKeyCode, 51);
+    EXPECT_TRUE(shot().keySequence.empty());
+    EXPECT_FALSE(panel().dwellTimer.enabled());
+    EXPECT_EQ(panel().keyPrompt.text(), prompts::kStart);
   }
   EXPECT_TRUE(desktop.messages.empty());
 }
@@ -470,15 +470,15 @@ TEST_F(CalibrationWindowTest, ConfirmationAbandonsAShotInProgress) {
   calibrate(u"150", u"450", u"100", u"700", u"24", u"1");
   keyAt('2', 300, 300);
   wait(10);
-  ASSERT_EQ(shot().KeySequence, u"2");
-  ASSERT_EQ(shot().TempBallAPos, (ScreenPoint{300, 300}));
+  ASSERT_EQ(shot().keySequence, u"2");
+  ASSERT_EQ(shot().ballA, (ScreenPoint{300, 300}));
 
   calibrate(u"150", u"450", u"100", u"700", u"24", u"2");
-  EXPECT_TRUE(shot().KeySequence.empty());
-  EXPECT_EQ(shot().MaxKeyCode, 51);
-  EXPECT_EQ(shot().TempBallAPos, (ScreenPoint{0, 0}));
-  EXPECT_EQ(panel().Label4.text(), prompts::kEmptyStep);
-  EXPECT_EQ(table().DwellSeconds, 2);
+  EXPECT_TRUE(shot().keySequence.empty());
+  EXPECT_EQ(shot().maxKeyCode, 51);
+  EXPECT_EQ(shot().ballA, (ScreenPoint{0, 0}));
+  EXPECT_EQ(panel().stepLine.text(), prompts::kEmptyStep);
+  EXPECT_EQ(table().dwellSeconds, 2);
 }
 
 TEST_F(CalibrationWindowTest, ConfirmationStoresSlotTenWhenTheFileExists) {
@@ -512,12 +512,12 @@ TEST_F(CalibrationWindowTest, ConfirmationStoresSlotTenWhenTheFileExists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeData(c.before);
-    Form5& form = openCalibration();
+    CalibrationWindow& form = openCalibration();
     fill(form, c.fields);
     form.typeText("Text6", u"1");
-    if (c.ticked != form.Check1.checked()) form.fire(WindowEvent::Click, "Check1");
+    if (c.ticked != form.warnCheck.checked()) form.fire(WindowEvent::Click, "Check1");
     form.fire(WindowEvent::Click, "Command2");
-    ASSERT_EQ(program.get<Form5>(), nullptr);
+    ASSERT_EQ(program.get<CalibrationWindow>(), nullptr);
 
     const Bytes after = readData();
     ASSERT_EQ(after.size(), 380u);
@@ -543,8 +543,8 @@ TEST_F(CalibrationWindowTest, FailedStoreOfSlotTenIsReported) {
   EXPECT_NE(message.find("Data.dat"), std::string::npos) << message;
   EXPECT_EQ(readData(), before);
   // The calibration itself holds: it was published before the store was tried.
-  EXPECT_EQ(table().BallDiameter, 25);
-  EXPECT_EQ(shot().MaxKeyCode, 51);
+  EXPECT_EQ(table().ballDiameter, 25);
+  EXPECT_EQ(shot().maxKeyCode, 51);
   expectClosedToPanel();
 }
 
@@ -553,8 +553,8 @@ TEST_F(CalibrationWindowTest, ConfirmationWithoutAFileWritesAndCreatesNothing) {
     SCOPED_TRACE(folderPresent);
     if (!folderPresent) fs::remove_all(directory.path() / "DataFiles");
     calibrate(u"150", u"450", u"100", u"700", u"24", u"1");
-    EXPECT_EQ(table().BallDiameter, 25);
-    EXPECT_EQ(program.get<Form5>(), nullptr);
+    EXPECT_EQ(table().ballDiameter, 25);
+    EXPECT_EQ(program.get<CalibrationWindow>(), nullptr);
     EXPECT_FALSE(fs::exists(dataFile()));
     EXPECT_EQ(fs::exists(directory.path() / "DataFiles"), folderPresent);
   }
@@ -567,7 +567,7 @@ TEST_F(CalibrationWindowTest, CancelAndTheCloseImageDiscardTheFields) {
   const Bytes stored = readData();
   for (const char* closer : {"Command3", "Image1"}) {
     SCOPED_TRACE(closer);
-    Form5& form = openCalibration();
+    CalibrationWindow& form = openCalibration();
     fill(form, {u"1", u"2", u"3", u"4", u"5"});
     form.typeText("Text6", u"7");
     form.fire(WindowEvent::Click, "Check1");
@@ -575,64 +575,64 @@ TEST_F(CalibrationWindowTest, CancelAndTheCloseImageDiscardTheFields) {
     form.fire(WindowEvent::Click, closer);
     expectClosedToPanel();
     EXPECT_EQ(desktop.topmostRequests.size(), topmost);
-    EXPECT_EQ(table().BallDiameter, 25);
-    EXPECT_EQ(table().DwellSeconds, 3);
-    EXPECT_FALSE(panel().Timer4.enabled());
+    EXPECT_EQ(table().ballDiameter, 25);
+    EXPECT_EQ(table().dwellSeconds, 3);
+    EXPECT_FALSE(panel().dwellTimer.enabled());
     EXPECT_EQ(readData(), stored);
 
     // One click opens it again, with the confirmed fields rather than the discarded ones.
     ASSERT_TRUE(panel().fire(WindowEvent::Click, "Image5"));
-    Form5* again = program.get<Form5>();
+    CalibrationWindow* again = program.get<CalibrationWindow>();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->visible());
     expectFields(*again, {u"150", u"450", u"100", u"700", u"24"});
-    EXPECT_EQ(again->Text6.text(), u"3");
-    EXPECT_FALSE(again->Check1.checked());
+    EXPECT_EQ(again->dwellField.text(), u"3");
+    EXPECT_FALSE(again->warnCheck.checked());
     again->fire(WindowEvent::Click, "Command3");
   }
   EXPECT_TRUE(desktop.messages.empty());
 }
 
 TEST_F(CalibrationWindowTest, ImportWithoutAFileSaysSoAndStaysAvailable) {
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   ASSERT_TRUE(form.fire(WindowEvent::Click, "Command4"));
   EXPECT_EQ(desktop.messages, std::vector<std::u16string>{std::u16string(kImportMissing)});
-  EXPECT_TRUE(form.List1.items().empty());
-  EXPECT_TRUE(form.Command4.enabled());
+  EXPECT_TRUE(form.recordList.items().empty());
+  EXPECT_TRUE(form.importButton.enabled());
 
   // The file may appear while the window is open; the next click lists it.
   writeData(tenSlots());
   ASSERT_TRUE(form.fire(WindowEvent::Click, "Command4"));
-  EXPECT_EQ(form.List1.items().size(), 9u);
+  EXPECT_EQ(form.recordList.items().size(), 9u);
 }
 
 TEST_F(CalibrationWindowTest, ImportListsNineSlotsOnce) {
   // Slot 2 and slot 4 written, slot 1 and 3 gaps, the file ends after slot 4.
   writeData(concat({Bytes(38, 0), recordBytes(2, ascii("abc"), 1, 2, 3, 4, 5, 0), Bytes(38, 0),
                     recordBytes(4, kOldTitleBytes, 6, 7, 8, 9, 10, -1)}));
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   ASSERT_TRUE(form.fire(WindowEvent::Click, "Command4"));
 
   const std::u16string blanks21(21, u' ');
   const std::u16string blanks18(18, u' ');
   const std::vector<std::u16string> expected = {
       u"1.", u"2.abc" + blanks21, u"3.", u"4.旧标题" + blanks18, u"5.", u"6.", u"7.", u"8.", u"9."};
-  const auto& items = form.List1.items();
+  const auto& items = form.recordList.items();
   ASSERT_EQ(items.size(), expected.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(items[i].text, expected[i]) << i;
     EXPECT_EQ(items[i].data, static_cast<int>(i) + 1);
   }
-  EXPECT_FALSE(form.Command4.enabled());
+  EXPECT_FALSE(form.importButton.enabled());
   EXPECT_FALSE(form.fire(WindowEvent::Click, "Command4"));
-  EXPECT_EQ(form.List1.items().size(), 9u);
+  EXPECT_EQ(form.recordList.items().size(), 9u);
   EXPECT_TRUE(desktop.messages.empty());
 
   // A new opening starts with an empty list and an enabled button again.
   form.fire(WindowEvent::Click, "Command3");
-  Form5& again = openCalibration();
-  EXPECT_TRUE(again.List1.items().empty());
-  EXPECT_TRUE(again.Command4.enabled());
+  CalibrationWindow& again = openCalibration();
+  EXPECT_TRUE(again.recordList.items().empty());
+  EXPECT_TRUE(again.importButton.enabled());
 }
 
 TEST_F(CalibrationWindowTest, SelectingAListedRecordLoadsItsSlot) {
@@ -654,34 +654,34 @@ TEST_F(CalibrationWindowTest, SelectingAListedRecordLoadsItsSlot) {
                     Bytes(38, 0), Bytes(38, 0), Bytes(38, 0),
                     recordBytes(7, kOldTitleBytes, 150, 450, 100, 700, 24, -1),
                     recordBytes(8, {}, 1, 2, 3, 4, 5, 1)}));
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   form.typeText("Text6", u"4");
   ASSERT_TRUE(form.fire(WindowEvent::Click, "Command4"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
     // Start from the opposite check state, so that clearing it shows as well as ticking.
-    if (form.Check1.checked() == c.checked) form.fire(WindowEvent::Click, "Check1");
+    if (form.warnCheck.checked() == c.checked) form.fire(WindowEvent::Click, "Check1");
     ASSERT_TRUE(form.selectItem("List1", c.slot - 1));
     expectFields(form, c.expected);
-    EXPECT_EQ(form.Check1.checked(), c.checked);
-    EXPECT_EQ(panel().Label2.text(), c.title);
-    EXPECT_EQ(form.Text6.text(), u"4");
+    EXPECT_EQ(form.warnCheck.checked(), c.checked);
+    EXPECT_EQ(panel().statusLine.text(), c.title);
+    EXPECT_EQ(form.dwellField.text(), u"4");
   }
   EXPECT_TRUE(desktop.messages.empty());
   // Loading publishes nothing.
-  EXPECT_EQ(table().BallDiameter, 0);
-  EXPECT_EQ(shot().MaxKeyCode, -1);
+  EXPECT_EQ(table().ballDiameter, 0);
+  EXPECT_EQ(shot().maxKeyCode, -1);
 
   // The zeros of a gap are refused when confirmed.
   ASSERT_TRUE(form.selectItem("List1", 4));
   form.fire(WindowEvent::Click, "Command2");
   EXPECT_EQ(lastMessage(), kCalibrationInvalidMessage);
-  EXPECT_EQ(program.get<Form5>(), &form);
+  EXPECT_EQ(program.get<CalibrationWindow>(), &form);
 }
 
 TEST_F(CalibrationWindowTest, SelectingARecordAfterTheFileWentAwayIsReported) {
   writeData(tenSlots());
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   ASSERT_TRUE(form.fire(WindowEvent::Click, "Command4"));
   fill(form, {u"1", u"2", u"3", u"4", u"5"});
   fs::remove(dataFile());
@@ -691,28 +691,28 @@ TEST_F(CalibrationWindowTest, SelectingARecordAfterTheFileWentAwayIsReported) {
   const std::string message = utf16ToUtf8(desktop.messages.back());
   EXPECT_NE(message.find("Data.dat"), std::string::npos) << message;
   expectFields(form, {u"1", u"2", u"3", u"4", u"5"});
-  EXPECT_EQ(panel().Label2.text(), kWelcome);
+  EXPECT_EQ(panel().statusLine.text(), kWelcome);
   EXPECT_FALSE(program.ended());
-  EXPECT_EQ(program.get<Form5>(), &form);
+  EXPECT_EQ(program.get<CalibrationWindow>(), &form);
   // Reading the missing file did not bring it back.
   EXPECT_FALSE(fs::exists(dataFile()));
 
   // The window goes on working.
   fill(form, {u"150", u"450", u"100", u"700", u"24"});
   form.fire(WindowEvent::Click, "Command2");
-  EXPECT_EQ(table().BallDiameter, 25);
+  EXPECT_EQ(table().ballDiameter, 25);
 }
 
 TEST_F(CalibrationWindowTest, PreviousSettingsButtonLoadsSlotTen) {
   writeData(tenSlots());
-  Form5& form = openCalibration();
-  ASSERT_TRUE(form.Command5.enabled());
+  CalibrationWindow& form = openCalibration();
+  ASSERT_TRUE(form.previousButton.enabled());
   expectFields(form, {});
   ASSERT_TRUE(form.fire(WindowEvent::Click, "Command5"));
   expectFields(form, {u"110", u"410", u"60", u"710", u"30"});
-  EXPECT_TRUE(form.Check1.checked());
-  EXPECT_EQ(panel().Label2.text(), kPreviousTitleRead);
-  EXPECT_EQ(form.Text6.text(), u"1");
+  EXPECT_TRUE(form.warnCheck.checked());
+  EXPECT_EQ(panel().statusLine.text(), kPreviousTitleRead);
+  EXPECT_EQ(form.dwellField.text(), u"1");
   EXPECT_TRUE(desktop.messages.empty());
 
   // Removed while the window is open: the button says so and leaves the fields.
@@ -725,8 +725,8 @@ TEST_F(CalibrationWindowTest, PreviousSettingsButtonLoadsSlotTen) {
 }
 
 TEST_F(CalibrationWindowTest, PreviousSettingsButtonIsOffWhenTheWindowOpensWithoutAFile) {
-  Form5& form = openCalibration();
-  EXPECT_FALSE(form.Command5.enabled());
+  CalibrationWindow& form = openCalibration();
+  EXPECT_FALSE(form.previousButton.enabled());
   writeData(tenSlots());
   EXPECT_FALSE(form.fire(WindowEvent::Click, "Command5"));
   expectFields(form, {});
@@ -736,34 +736,34 @@ TEST_F(CalibrationWindowTest, PreviousSettingsButtonIsOffWhenTheWindowOpensWitho
 TEST_F(CalibrationWindowTest, CancelKeyLoadsTheWindowHiddenOnce) {
   writeData(tenSlots());
   calibrate(u"150", u"450", u"100", u"700", u"24", u"2");
-  ASSERT_EQ(program.get<Form5>(), nullptr);
+  ASSERT_EQ(program.get<CalibrationWindow>(), nullptr);
 
   keyAt('1', 300, 300);
   wait(10);
   key('0');
-  Form5* hidden = program.get<Form5>();
+  CalibrationWindow* hidden = program.get<CalibrationWindow>();
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(hidden->visible());
-  EXPECT_EQ(panel().Image5.tooltip(), u"设置");
+  EXPECT_EQ(panel().settingsButton.tooltip(), u"设置");
   // Its load step ran: slot 10 as just confirmed, the dwell time in its field.
   expectFields(*hidden, {u"150", u"450", u"100", u"700", u"24"});
-  EXPECT_EQ(hidden->Text6.text(), u"2");
-  EXPECT_EQ(panel().Label2.text(), kPreviousTitleRead);
-  EXPECT_EQ(shot().DwellTicks, 200);
+  EXPECT_EQ(hidden->dwellField.text(), u"2");
+  EXPECT_EQ(panel().statusLine.text(), kPreviousTitleRead);
+  EXPECT_EQ(shot().dwellTicks, 200);
   wait(10);
-  EXPECT_EQ(shot().MaxKeyCode, 51);
+  EXPECT_EQ(shot().maxKeyCode, 51);
 
   // Showing it later keeps what it holds: the load step does not run again.
   hidden->typeText("Text1", u"77");
   hidden->typeText("Text6", u"5");
   const std::size_t labelChanges = labels.changes.size();
   ASSERT_TRUE(panel().fire(WindowEvent::Click, "Image5"));
-  EXPECT_EQ(program.get<Form5>(), hidden);
+  EXPECT_EQ(program.get<CalibrationWindow>(), hidden);
   EXPECT_TRUE(hidden->visible());
-  EXPECT_EQ(panel().Image5.tooltip(), u"正在设置");
-  EXPECT_EQ(hidden->Text1.text(), u"77");
-  EXPECT_EQ(hidden->Text6.text(), u"5");
-  EXPECT_EQ(panel().Label2.text(), kPreviousTitleRead);
+  EXPECT_EQ(panel().settingsButton.tooltip(), u"正在设置");
+  EXPECT_EQ(hidden->topField.text(), u"77");
+  EXPECT_EQ(hidden->dwellField.text(), u"5");
+  EXPECT_EQ(panel().statusLine.text(), kPreviousTitleRead);
   EXPECT_EQ(labels.changes.size(), labelChanges);
   EXPECT_TRUE(desktop.messages.empty());
 }

@@ -26,8 +26,8 @@
 #include "data_file_bytes.h"
 #include "platform/text.h"
 #include "program_fixture.h"
-#include "settings/form5.h"
-#include "settings/form6.h"
+#include "settings/calibration_window.h"
+#include "settings/save_record_dialog.h"
 
 namespace caromin::testing {
 namespace {
@@ -353,10 +353,10 @@ class DataFileFaultTest : public ProgramTest,
     return false;
   }
 
-  Form5& calibration() { return *program.get<Form5>(); }
+  CalibrationWindow& calibration() { return *program.get<CalibrationWindow>(); }
 
   void fillFields() {
-    Form5& form = calibration();
+    CalibrationWindow& form = calibration();
     form.typeText("Text1", u"150");
     form.typeText("Text2", u"450");
     form.typeText("Text3", u"100");
@@ -366,7 +366,7 @@ class DataFileFaultTest : public ProgramTest,
   }
 
   void run(Handler handler) {
-    Form5& form = calibration();
+    CalibrationWindow& form = calibration();
     switch (handler) {
       case Handler::Import:
         form.fire(WindowEvent::Click, "Command4");
@@ -381,7 +381,7 @@ class DataFileFaultTest : public ProgramTest,
         form.fire(WindowEvent::Click, "Command2");
         break;
       case Handler::Save:
-        program.get<Form6>()->fire(WindowEvent::Click, "Command1");
+        program.get<SaveRecordDialog>()->fire(WindowEvent::Click, "Command1");
         break;
     }
   }
@@ -393,23 +393,23 @@ class DataFileFaultTest : public ProgramTest,
     if (bytes.size() >= offset + 38) {
       std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), 38, record.begin());
     }
-    const Form5& form = calibration();
-    EXPECT_EQ(form.Text1.text(), decimalText(int16At(record, 26)));
-    EXPECT_EQ(form.Text2.text(), decimalText(int16At(record, 28)));
-    EXPECT_EQ(form.Text3.text(), decimalText(int16At(record, 30)));
-    EXPECT_EQ(form.Text4.text(), decimalText(int16At(record, 32)));
-    EXPECT_EQ(form.Text5.text(), decimalText(int16At(record, 34)));
-    EXPECT_EQ(form.Check1.checked(), int16At(record, 36) == -1);
+    const CalibrationWindow& form = calibration();
+    EXPECT_EQ(form.topField.text(), decimalText(int16At(record, 26)));
+    EXPECT_EQ(form.bottomField.text(), decimalText(int16At(record, 28)));
+    EXPECT_EQ(form.leftField.text(), decimalText(int16At(record, 30)));
+    EXPECT_EQ(form.rightField.text(), decimalText(int16At(record, 32)));
+    EXPECT_EQ(form.diameterField.text(), decimalText(int16At(record, 34)));
+    EXPECT_EQ(form.warnCheck.checked(), int16At(record, 36) == -1);
   }
 
   void expectFieldsKept() {
-    const Form5& form = calibration();
-    EXPECT_EQ(form.Text1.text(), u"150");
-    EXPECT_EQ(form.Text2.text(), u"450");
-    EXPECT_EQ(form.Text3.text(), u"100");
-    EXPECT_EQ(form.Text4.text(), u"700");
-    EXPECT_EQ(form.Text5.text(), u"24");
-    EXPECT_FALSE(form.Check1.checked());
+    const CalibrationWindow& form = calibration();
+    EXPECT_EQ(form.topField.text(), u"150");
+    EXPECT_EQ(form.bottomField.text(), u"450");
+    EXPECT_EQ(form.leftField.text(), u"100");
+    EXPECT_EQ(form.rightField.text(), u"700");
+    EXPECT_EQ(form.diameterField.text(), u"24");
+    EXPECT_FALSE(form.warnCheck.checked());
   }
 
   void expectMessages(const Outcome& outcome) {
@@ -433,18 +433,18 @@ class DataFileFaultTest : public ProgramTest,
   /// The program still answers the user: a further click does what it always does.
   void expectStillAnswering() {
     EXPECT_FALSE(program.ended());
-    if (Form6* dialog = program.get<Form6>()) {
+    if (SaveRecordDialog* dialog = program.get<SaveRecordDialog>()) {
       ASSERT_TRUE(dialog->fire(WindowEvent::Click, "Command2"));
-      EXPECT_EQ(program.get<Form6>(), nullptr);
+      EXPECT_EQ(program.get<SaveRecordDialog>(), nullptr);
     }
-    if (Form5* form = program.get<Form5>()) {
-      const bool ticked = form->Check1.checked();
+    if (CalibrationWindow* form = program.get<CalibrationWindow>()) {
+      const bool ticked = form->warnCheck.checked();
       ASSERT_TRUE(form->fire(WindowEvent::Click, "Check1"));
-      EXPECT_NE(form->Check1.checked(), ticked);
+      EXPECT_NE(form->warnCheck.checked(), ticked);
     } else {
       ASSERT_TRUE(panel().fire(WindowEvent::Click, "Image5"));
-      ASSERT_NE(program.get<Form5>(), nullptr);
-      EXPECT_TRUE(program.get<Form5>()->visible());
+      ASSERT_NE(program.get<CalibrationWindow>(), nullptr);
+      EXPECT_TRUE(program.get<CalibrationWindow>()->visible());
     }
     EXPECT_FALSE(program.ended());
   }
@@ -455,15 +455,15 @@ TEST_P(DataFileFaultTest, OneMessageNoHarmAndTheWindowGoesOn) {
   const Outcome& outcome = row.outcomes[static_cast<std::size_t>(handler)];
 
   ASSERT_TRUE(writeFileBytes(dataFile(), tenSlots()));
-  Form5& form = openCalibration();
+  CalibrationWindow& form = openCalibration();
   if (handler == Handler::ListClick) {
     ASSERT_TRUE(form.fire(WindowEvent::Click, "Command4"));
-    ASSERT_EQ(form.List1.items().size(), 9u);
+    ASSERT_EQ(form.recordList.items().size(), 9u);
   }
   fillFields();
   if (handler == Handler::Save) {
     ASSERT_TRUE(form.fire(WindowEvent::Click, "Command1"));
-    Form6* dialog = program.get<Form6>();
+    SaveRecordDialog* dialog = program.get<SaveRecordDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->typeText("Text1", u"4");
     dialog->typeText("Text2", u"t");
@@ -486,16 +486,16 @@ TEST_P(DataFileFaultTest, OneMessageNoHarmAndTheWindowGoesOn) {
   switch (handler) {
     case Handler::Import:
       if (outcome.done) {
-        ASSERT_EQ(form.List1.items().size(), 9u);
+        ASSERT_EQ(form.recordList.items().size(), 9u);
         for (int n = 1; n <= 9; ++n) {
-          const ListItem& item = form.List1.items()[static_cast<std::size_t>(n - 1)];
+          const ListItem& item = form.recordList.items()[static_cast<std::size_t>(n - 1)];
           EXPECT_EQ(item.data, n);
           EXPECT_EQ(item.text.rfind(decimalText(n) + u".", 0), 0u) << n;
         }
-        EXPECT_FALSE(form.Command4.enabled());
+        EXPECT_FALSE(form.importButton.enabled());
       } else {
-        EXPECT_TRUE(form.List1.items().empty());
-        EXPECT_TRUE(form.Command4.enabled());
+        EXPECT_TRUE(form.recordList.items().empty());
+        EXPECT_TRUE(form.importButton.enabled());
       }
       break;
     case Handler::ListClick:
@@ -509,11 +509,11 @@ TEST_P(DataFileFaultTest, OneMessageNoHarmAndTheWindowGoesOn) {
       break;
     case Handler::Confirm:
       // The calibration holds whatever became of storing it.
-      EXPECT_EQ(table().BallDiameter, 25);
-      EXPECT_EQ(program.get<Form5>(), nullptr);
+      EXPECT_EQ(table().ballDiameter, 25);
+      EXPECT_EQ(program.get<CalibrationWindow>(), nullptr);
       break;
     case Handler::Save:
-      EXPECT_EQ(program.get<Form6>() == nullptr, outcome.done);
+      EXPECT_EQ(program.get<SaveRecordDialog>() == nullptr, outcome.done);
       break;
   }
 

@@ -41,14 +41,14 @@ Bytes slots(int count) {
 
 SettingsRecord newRecord(int slot) {
   SettingsRecord record;
-  record.Slot = static_cast<i16>(slot);
-  record.Title = u"new";
-  record.TopY = 1;
-  record.BottomY = 2;
-  record.LeftX = 3;
-  record.RightX = 4;
-  record.Diameter = 5;
-  record.Warn = true;
+  record.slot = static_cast<i16>(slot);
+  record.title = u"new";
+  record.topY = 1;
+  record.bottomY = 2;
+  record.leftX = 3;
+  record.rightX = 4;
+  record.diameter = 5;
+  record.warn = true;
   return record;
 }
 

@@ -65,21 +65,21 @@ class DirectoryDesktop : public Desktop {
 
 SettingsRecord sampleRecord(int slot) {
   SettingsRecord record;
-  record.Slot = static_cast<i16>(slot);
-  record.Title = u"第" + decimalText(slot) + u"号";
-  record.TopY = static_cast<i16>(100 + slot);
-  record.BottomY = static_cast<i16>(400 + slot);
-  record.LeftX = static_cast<i16>(50 + slot);
-  record.RightX = static_cast<i16>(700 + slot);
-  record.Diameter = static_cast<i16>(20 + slot);
-  record.Warn = slot % 2 == 0;
+  record.slot = static_cast<i16>(slot);
+  record.title = u"第" + decimalText(slot) + u"号";
+  record.topY = static_cast<i16>(100 + slot);
+  record.bottomY = static_cast<i16>(400 + slot);
+  record.leftX = static_cast<i16>(50 + slot);
+  record.rightX = static_cast<i16>(700 + slot);
+  record.diameter = static_cast<i16>(20 + slot);
+  record.warn = slot % 2 == 0;
   return record;
 }
 
 /// The record as saved, with the blanks that pad its title to the field taken off again.
 SettingsRecord trimmed(SettingsRecord record) {
-  const auto end = record.Title.find_last_not_of(u' ');
-  record.Title.erase(end == std::u16string::npos ? 0 : end + 1);
+  const auto end = record.title.find_last_not_of(u' ');
+  record.title.erase(end == std::u16string::npos ? 0 : end + 1);
   return record;
 }
 
@@ -190,14 +190,14 @@ TEST_F(DataFileTest, PathIsUnderTheProgramDirectory) {
 
 TEST_F(DataFileTest, SlotTenIsStoredByteExact) {
   SettingsRecord record;
-  record.Slot = 10;
-  record.Title = u"前一次的设置!";
-  record.TopY = 160;
-  record.BottomY = 440;
-  record.LeftX = 110;
-  record.RightX = 690;
-  record.Diameter = 24;
-  record.Warn = true;
+  record.slot = 10;
+  record.title = u"前一次的设置!";
+  record.topY = 160;
+  record.bottomY = 440;
+  record.leftX = 110;
+  record.rightX = 690;
+  record.diameter = 24;
+  record.warn = true;
   write(record);
 
   const Bytes bytes = fileBytes();
@@ -211,7 +211,7 @@ TEST_F(DataFileTest, SlotTenIsStoredByteExact) {
   EXPECT_EQ(Bytes(bytes.begin() + 342, bytes.end()), expected);
 
   const SettingsRecord back = read(10);
-  EXPECT_EQ(back.Title, u"前一次的设置!           ");
+  EXPECT_EQ(back.title, u"前一次的设置!           ");
   EXPECT_EQ(trimmed(back), record);
 }
 
@@ -241,9 +241,9 @@ TEST_F(DataFileTest, OverwritingASlotLeavesTheOthersByteIdentical) {
   ASSERT_EQ(before.size(), 380u);
 
   SettingsRecord changed = sampleRecord(5);
-  changed.Title = u"新的";
-  changed.Diameter = -1;
-  changed.Warn = !changed.Warn;
+  changed.title = u"新的";
+  changed.diameter = -1;
+  changed.warn = !changed.warn;
   write(changed);
 
   const Bytes after = fileBytes();
@@ -275,7 +275,7 @@ TEST_F(DataFileTest, StoredOneInWarnReadsAsUnticked) {
   bytes[36] = 0x01;
   bytes[37] = 0x00;
   writeFile(bytes);
-  EXPECT_FALSE(read(1).Warn);
+  EXPECT_FALSE(read(1).warn);
 }
 
 TEST_F(DataFileTest, EmptyFileReadsAsEmptySlotsAndTakesWrites) {
@@ -320,7 +320,7 @@ TEST_F(DataFileTest, LengthThatIsNotWholeRecordsIsReported) {
   const TitlesRead titles = dataFile_.readTitles();
   expectMessage(errorOf(titles.error), torn, file());
   EXPECT_TRUE(titles.listed);
-  EXPECT_EQ(titles.titles[0].substr(0, 3), sampleRecord(1).Title);
+  EXPECT_EQ(titles.titles[0].substr(0, 3), sampleRecord(1).title);
   EXPECT_EQ(titles.titles[1], u"");
 }
 
@@ -539,7 +539,7 @@ TEST_F(DataFileTest, SlotsOutsideOneToTenAreRefused) {
     SCOPED_TRACE(slot);
     expectMessage(errorOf(dataFile_.readRecord(slot)), u"1到10", file());
     SettingsRecord record = sampleRecord(1);
-    record.Slot = static_cast<i16>(slot);
+    record.slot = static_cast<i16>(slot);
     expectMessage(errorOf(dataFile_.writeRecord(record)), u"1到10", file());
   }
   EXPECT_FALSE(fs::exists(folder()));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "info/form2.h"
-#include "info/form3.h"
-#include "panel/form1.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "panel/main_panel.h"
 #include "program_fixture.h"
 
 namespace caromin {
@@ -23,13 +23,13 @@ class HelpAboutTest : public testing::ProgramTest {
     if (form == nullptr) throw std::logic_error("the window did not open");
     return *form;
   }
-  Form2& openHelp() {
+  HelpWindow& openHelp() {
     panel().fire(WindowEvent::Click, "Image2");
-    return opened(program.get<Form2>());
+    return opened(program.get<HelpWindow>());
   }
-  Form3& openAbout() {
+  AboutWindow& openAbout() {
     panel().fire(WindowEvent::Click, "Image3");
-    return opened(program.get<Form3>());
+    return opened(program.get<AboutWindow>());
   }
   /// Makes `dir` the program's directory, with or without a help page in it.
   fs::path useProgramDirectory(const fs::path& dir, bool withPage) {
@@ -56,7 +56,7 @@ TEST_F(HelpAboutTest, HelpLinkOpensThePageWithTheDefaultBrowserAndClosesTheWindo
       {"page missing, blanks", "No Help Here", false, true, u"错误!没有找到帮助文件!\n\r"},
       {"the desktop cannot open it", "Refused", true, false, u"错误!无法打开帮助文件!\n\r"},
   };
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     desktop.messages.clear();
@@ -64,8 +64,8 @@ TEST_F(HelpAboutTest, HelpLinkOpensThePageWithTheDefaultBrowserAndClosesTheWindo
     desktop.openSucceeds = c.openSucceeds;
     const fs::path page = useProgramDirectory(directory.path() / c.subdirectory, c.pageExists);
 
-    Form2& help = openHelp();
-    ASSERT_EQ(form1.Image2.tooltip(), u"如何使用");
+    HelpWindow& help = openHelp();
+    ASSERT_EQ(mainPanel.helpButton.tooltip(), u"如何使用");
     ASSERT_TRUE(help.fire(WindowEvent::Click, "Label3"));
 
     // No browser on any drive (and no drive letters at all off Windows): none is started.
@@ -79,10 +79,10 @@ TEST_F(HelpAboutTest, HelpLinkOpensThePageWithTheDefaultBrowserAndClosesTheWindo
     else
       EXPECT_TRUE(desktop.messages.empty());
 
-    EXPECT_EQ(program.get<Form2>(), nullptr);
-    EXPECT_EQ(form1.Image2.tooltip(), u"请先阅读如何使用");
+    EXPECT_EQ(program.get<HelpWindow>(), nullptr);
+    EXPECT_EQ(mainPanel.helpButton.tooltip(), u"请先阅读如何使用");
     // Unlike the close image, the link leaves the focus where the window system puts it.
-    EXPECT_NE(program.activeWindow(), &form1);
+    EXPECT_NE(program.activeWindow(), &mainPanel);
   }
 }
 
@@ -102,7 +102,7 @@ TEST_F(HelpAboutTest, HelpLinkStartsTheBrowserOfTheFirstDriveThatHasItMinimizedW
       {"on D: and E:", {"E:", "D:"}, "D:"},
       {"on another drive only", {"F:"}, nullptr},
   };
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   const fs::path page = useProgramDirectory(directory.path() / "My Tools" / "Caromin", true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,7 +111,7 @@ TEST_F(HelpAboutTest, HelpLinkStartsTheBrowserOfTheFirstDriveThatHasItMinimizedW
     desktop.filesElsewhere.clear();
     for (const char* drive : c.drives) desktop.filesElsewhere.push_back(browserOn(drive));
 
-    Form2& help = openHelp();
+    HelpWindow& help = openHelp();
     ASSERT_TRUE(help.fire(WindowEvent::Click, "Label3"));
     if (c.started != nullptr) {
       ASSERT_EQ(desktop.started.size(), 1u);
@@ -125,31 +125,31 @@ TEST_F(HelpAboutTest, HelpLinkStartsTheBrowserOfTheFirstDriveThatHasItMinimizedW
       EXPECT_EQ(desktop.opened, std::vector<fs::path>{page});
     }
     EXPECT_TRUE(desktop.messages.empty());
-    EXPECT_EQ(program.get<Form2>(), nullptr);
-    EXPECT_EQ(form1.Image2.tooltip(), u"请先阅读如何使用");
+    EXPECT_EQ(program.get<HelpWindow>(), nullptr);
+    EXPECT_EQ(mainPanel.Image2.tooltip(), u"请先阅读如何使用");
   }
 }
 #endif
 
 TEST_F(HelpAboutTest, HelpWindowLayoutAndNotice) {
   start();
-  Form2& help = openHelp();
+  HelpWindow& help = openHelp();
   EXPECT_EQ(help.rect(), (TwipRect{5340, 4215, 4680, 3090}));
-  EXPECT_EQ(help.Label1.text(), u"  如何使用");
-  EXPECT_EQ(help.Label2.text(), u"前言");
-  EXPECT_EQ(help.Label3.text(), u" 阅读帮助->>> ");
-  EXPECT_TRUE(help.Label3.look().font.underline);
-  EXPECT_EQ(help.Label4.rect(), (TwipRect{360, 1080, 4095, 1215}));
+  EXPECT_EQ(help.titleLabel.text(), u"  如何使用");
+  EXPECT_EQ(help.prefaceHeading.text(), u"前言");
+  EXPECT_EQ(help.helpLink.text(), u" 阅读帮助->>> ");
+  EXPECT_TRUE(help.helpLink.look().font.underline);
+  EXPECT_EQ(help.notice.rect(), (TwipRect{360, 1080, 4095, 1215}));
 
   // The frame round the notice: top, left, right, bottom edge.
   struct Edge {
     const Control* line;
     int x1, y1, x2, y2;
   };
-  for (const Edge& e : std::vector<Edge>{{&help.Line1, 240, 840, 4440, 840},
-                                         {&help.Line2, 240, 840, 240, 2400},
-                                         {&help.Line3, 4440, 840, 4440, 2400},
-                                         {&help.Line4, 240, 2400, 4440, 2400}}) {
+  for (const Edge& e : std::vector<Edge>{{&help.frameTop, 240, 840, 4440, 840},
+                                         {&help.frameLeft, 240, 840, 240, 2400},
+                                         {&help.frameRight, 4440, 840, 4440, 2400},
+                                         {&help.frameBottom, 240, 2400, 4440, 2400}}) {
     SCOPED_TRACE(e.line->name());
     const ControlLook& look = e.line->look();
     EXPECT_EQ((std::vector<int>{look.lineX1, look.lineY1, look.lineX2, look.lineY2}),
@@ -157,7 +157,7 @@ TEST_F(HelpAboutTest, HelpWindowLayoutAndNotice) {
   }
 
   // Four lines, each after a lone carriage return, each indented by four blanks.
-  const std::u16string& notice = help.Label4.text();
+  const std::u16string& notice = help.notice.text();
   EXPECT_EQ(notice.find(u'\n'), std::u16string::npos);
   std::vector<std::u16string> lines;
   std::size_t from = 0;
@@ -176,18 +176,18 @@ TEST_F(HelpAboutTest, HelpWindowLayoutAndNotice) {
 
 TEST_F(HelpAboutTest, AboutWindowLayout) {
   start();
-  Form3& about = openAbout();
+  AboutWindow& about = openAbout();
   EXPECT_EQ(about.rect(), (TwipRect{5340, 4215, 4680, 3090}));
-  EXPECT_EQ(about.Label1.text(), u"  关于");
-  EXPECT_EQ(about.Label2.text(), u"Caromin");
-  EXPECT_EQ(about.Label3.text(), u"Caromin V1.01   ");
-  EXPECT_EQ(about.Label7.text(), u"生成日期:2003.8-9 ");
-  EXPECT_EQ(about.Label3.look().font, (Font{u"宋体", 10.5, false, true, true}));
+  EXPECT_EQ(about.titleLabel.text(), u"  关于");
+  EXPECT_EQ(about.nameLabel.text(), u"Caromin");
+  EXPECT_EQ(about.versionLabel.text(), u"Caromin V1.01   ");
+  EXPECT_EQ(about.buildDateLabel.text(), u"生成日期:2003.8-9 ");
+  EXPECT_EQ(about.versionLabel.look().font, (Font{u"宋体", 10.5, false, true, true}));
 
   // The picture starts right under the 300-twip title and reaches the window's bottom edge.
-  const TwipRect picture = about.Image2.rect();
+  const TwipRect picture = about.picture.rect();
   EXPECT_EQ(picture.left, 0);
-  EXPECT_EQ(picture.top, about.Label1.rect().height);
+  EXPECT_EQ(picture.top, about.titleLabel.rect().height);
   EXPECT_EQ(picture.top, 300);
   EXPECT_EQ(picture.top + picture.height, about.height());
   EXPECT_EQ(picture.width, about.width());
@@ -197,11 +197,11 @@ TEST_F(HelpAboutTest, AboutWindowLayout) {
     int left;
     int top;
   };
-  for (const Line& l : std::vector<Line>{{&about.Label4, 600, 1680},
-                                         {&about.Label5, 600, 1920},
-                                         {&about.Label6, 600, 2160},
-                                         {&about.Label7, 600, 2400},
-                                         {&about.Label8, 600, 2640}}) {
+  for (const Line& l : std::vector<Line>{{&about.mottoLabel, 600, 1680},
+                                         {&about.authorLabel, 600, 1920},
+                                         {&about.freewareLabel, 600, 2160},
+                                         {&about.buildDateLabel, 600, 2400},
+                                         {&about.usageLabel, 600, 2640}}) {
     EXPECT_EQ(l.label->rect().left, l.left) << l.label->name();
     EXPECT_EQ(l.label->rect().top, l.top) << l.label->name();
     EXPECT_FALSE(l.label->text().empty()) << l.label->name();

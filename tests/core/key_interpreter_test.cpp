@@ -13,7 +13,7 @@
 namespace caromin {
 
 static void PrintTo(const ScreenPoint& p, std::ostream* os) {
-  *os << "(" << p.X << ", " << p.Y << ")";
+  *os << "(" << p.x << ", " << p.y << ")";
 }
 
 namespace testing {
@@ -75,7 +75,7 @@ class KeyInterpreter : public ProgramTest {
   void type(const std::string& keys) {
     for (char c : keys) {
       const ScreenPoint at = keyPoint(typed_++);
-      keyAt(c, at.X, at.Y);
+      keyAt(c, at.x, at.y);
       pointer(900, 40);
       wait(60);
     }
@@ -84,20 +84,20 @@ class KeyInterpreter : public ProgramTest {
   ScreenPoint ball(Ball b) {
     switch (b) {
       case Ball::Target:
-        return shot().TargetBallPos;
+        return shot().targetBall;
       case Ball::TempA:
-        return shot().TempBallAPos;
+        return shot().ballA;
       case Ball::TempB:
-        return shot().TempBallBPos;
+        return shot().ballB;
       case Ball::Cue:
-        return shot().CueBallPos;
+        return shot().cueBall;
     }
     return {};
   }
 
-  std::string stepLine() { return u8(panel().Label4.text()); }
-  std::string prompt() { return u8(panel().Label5.text()); }
-  std::string record() { return u8(panel().Label6.text()); }
+  std::string stepLine() { return u8(panel().stepLine.text()); }
+  std::string prompt() { return u8(panel().keyPrompt.text()); }
+  std::string record() { return u8(panel().recordLine.text()); }
 
   std::size_t typed_ = 0;
 };
@@ -191,8 +191,8 @@ TEST_P(KeyInterpreterShots, ShowsThePathAndRecordsEachBallAtItsKey) {
   EXPECT_EQ(stepLine(), u8(expected.stepLine));
   EXPECT_EQ(record(), "Record:" + keys);
   EXPECT_EQ(prompt(), u8(kDonePrompt));
-  EXPECT_EQ(shot().MaxKeyCode, 1);
-  EXPECT_EQ(shot().KeySequence, u16(keys));
+  EXPECT_EQ(shot().maxKeyCode, 1);
+  EXPECT_EQ(shot().keySequence, u16(keys));
   for (Ball b : kBalls) {
     SCOPED_TRACE(name(b));
     std::optional<ScreenPoint> at;
@@ -235,7 +235,7 @@ TEST_P(KeyInterpreterStates, ShowsItsStepLinePromptAndAcceptedDigits) {
   EXPECT_EQ(stepLine(), u8(row.stepLine));
   EXPECT_EQ(prompt(), u8(row.prompt));
   EXPECT_EQ(record(), "Record:" + row.keys);
-  EXPECT_EQ(shot().MaxKeyCode, row.maxKeyCode);
+  EXPECT_EQ(shot().maxKeyCode, row.maxKeyCode);
   // The last key records its ball, if it names one, and leaves the others as they were.
   const ScreenPoint lastKey = keyPoint(row.keys.size() - 1);
   for (Ball b : kBalls) {
@@ -246,16 +246,16 @@ TEST_P(KeyInterpreterStates, ShowsItsStepLinePromptAndAcceptedDigits) {
     }
     switch (b) {
       case Ball::Target:
-        EXPECT_EQ(ball(b), before.TargetBallPos);
+        EXPECT_EQ(ball(b), before.targetBall);
         break;
       case Ball::TempA:
-        EXPECT_EQ(ball(b), before.TempBallAPos);
+        EXPECT_EQ(ball(b), before.ballA);
         break;
       case Ball::TempB:
-        EXPECT_EQ(ball(b), before.TempBallBPos);
+        EXPECT_EQ(ball(b), before.ballB);
         break;
       case Ball::Cue:
-        EXPECT_EQ(ball(b), before.CueBallPos);
+        EXPECT_EQ(ball(b), before.cueBall);
         break;
     }
   }
@@ -291,12 +291,12 @@ TEST_F(KeyInterpreter, BeforeAnyCalibrationDigitsDoNothing) {
     SCOPED_TRACE(code);
     keyAt(code, 300, 300);
     wait(60);
-    EXPECT_EQ(shot().KeySequence, u"");
-    EXPECT_EQ(shot().MaxKeyCode, -1);
+    EXPECT_EQ(shot().keySequence, u"");
+    EXPECT_EQ(shot().maxKeyCode, -1);
     EXPECT_EQ(record(), "Record:");
     EXPECT_EQ(stepLine(), "步骤:");
     EXPECT_EQ(prompt(), "按键:");
-    EXPECT_EQ(shot().TargetBallPos, (ScreenPoint{}));
+    EXPECT_EQ(shot().targetBall, (ScreenPoint{}));
   }
 }
 
@@ -305,19 +305,19 @@ TEST_F(KeyInterpreter, StartStateRefusesFourToNineAndReturnsToItselfAfterZero) {
   for (int code = '4'; code <= '9'; ++code) {
     SCOPED_TRACE(code);
     keyAt(code, 300, 300);
-    EXPECT_EQ(shot().KeySequence, u"");
+    EXPECT_EQ(shot().keySequence, u"");
     wait(60);
-    EXPECT_EQ(shot().MaxKeyCode, 51);
+    EXPECT_EQ(shot().maxKeyCode, 51);
     EXPECT_EQ(record(), "Record:");
     EXPECT_EQ(stepLine(), "步骤:");
     EXPECT_EQ(prompt(), u8(kStartPrompt));
   }
   // 0 is taken into the sequence and cancels it at once: back in the start state.
   key('0');
-  EXPECT_EQ(shot().KeySequence, u"0");
+  EXPECT_EQ(shot().keySequence, u"0");
   wait(60);
-  EXPECT_EQ(shot().KeySequence, u"");
-  EXPECT_EQ(shot().MaxKeyCode, 51);
+  EXPECT_EQ(shot().keySequence, u"");
+  EXPECT_EQ(shot().maxKeyCode, 51);
   EXPECT_EQ(record(), "Record:");
   EXPECT_EQ(stepLine(), "步骤:");
   EXPECT_EQ(prompt(), u8(kStartPrompt));
@@ -333,7 +333,7 @@ TEST_P(KeyInterpreterForeignKeys, NeverExtendTheSequence) {
   type(keys);
   const std::string step = stepLine();
   const std::string keyPrompt = prompt();
-  const i16 maxKeyCode = shot().MaxKeyCode;
+  const i16 maxKeyCode = shot().maxKeyCode;
 
   // 8 and 9 are never digits of a shot; Ctrl+W/S/A/D and Esc are control characters.
   std::vector<int> codes = {'8', '9', 23, 19, 1, 4, 27};
@@ -343,14 +343,14 @@ TEST_P(KeyInterpreterForeignKeys, NeverExtendTheSequence) {
   for (int code : codes) {
     SCOPED_TRACE(code);
     key(code);
-    EXPECT_EQ(shot().KeySequence, u16(keys));
+    EXPECT_EQ(shot().keySequence, u16(keys));
   }
   wait(10);
-  EXPECT_EQ(shot().KeySequence, u16(keys));
+  EXPECT_EQ(shot().keySequence, u16(keys));
   EXPECT_EQ(record(), "Record:" + keys);
   EXPECT_EQ(stepLine(), step);
   EXPECT_EQ(prompt(), keyPrompt);
-  EXPECT_EQ(shot().MaxKeyCode, maxKeyCode);
+  EXPECT_EQ(shot().maxKeyCode, maxKeyCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, KeyInterpreterForeignKeys,
@@ -371,15 +371,15 @@ TEST_F(KeyInterpreter, BallKeepsThePositionOfItsOwnKey) {
   wait(10);
   pointer(600, 60);
   wait(200);
-  EXPECT_EQ(shot().TempBallAPos, (ScreenPoint{300, 250}));
+  EXPECT_EQ(shot().ballA, (ScreenPoint{300, 250}));
   keyAt('2', 400, 200);
   wait(200);
   keyAt('1', 500, 300);
   pointer(700, 50);
   wait(200);
-  EXPECT_EQ(shot().TempBallAPos, (ScreenPoint{300, 250}));
-  EXPECT_EQ(shot().TempBallBPos, (ScreenPoint{400, 200}));
-  EXPECT_EQ(shot().TargetBallPos, (ScreenPoint{500, 300}));
+  EXPECT_EQ(shot().ballA, (ScreenPoint{300, 250}));
+  EXPECT_EQ(shot().ballB, (ScreenPoint{400, 200}));
+  EXPECT_EQ(shot().targetBall, (ScreenPoint{500, 300}));
 }
 
 struct FastCase {
@@ -404,15 +404,15 @@ TEST_P(KeyInterpreterFastKeys, AreInterpretedInOrderWithTheirOwnPositions) {
   arm();
   for (std::size_t i = 0; i < c.keys.size(); ++i) {
     const ScreenPoint at = keyPoint(i);
-    keyAt(c.keys[i], at.X, at.Y);
+    keyAt(c.keys[i], at.x, at.y);
   }
   pointer(900, 40);
   wait(10);
-  EXPECT_EQ(shot().KeySequence, u16(c.keys));
+  EXPECT_EQ(shot().keySequence, u16(c.keys));
   EXPECT_EQ(record(), "Record:" + c.keys);
   EXPECT_EQ(stepLine(), u8(c.stepLine));
   EXPECT_EQ(prompt(), u8(c.prompt));
-  EXPECT_EQ(shot().MaxKeyCode, c.maxKeyCode);
+  EXPECT_EQ(shot().maxKeyCode, c.maxKeyCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -434,10 +434,10 @@ TEST_F(KeyInterpreter, FastKeysRecordEachBallAtItsOwnPress) {
   keyAt('1', 500, 300);  // target ball
   pointer(900, 40);
   wait(10);
-  EXPECT_EQ(shot().CueBallPos, (ScreenPoint{200, 350}));
-  EXPECT_EQ(shot().TempBallAPos, (ScreenPoint{420, 240}));
-  EXPECT_EQ(shot().TargetBallPos, (ScreenPoint{500, 300}));
-  EXPECT_EQ(shot().TempBallBPos, (ScreenPoint{}));
+  EXPECT_EQ(shot().cueBall, (ScreenPoint{200, 350}));
+  EXPECT_EQ(shot().ballA, (ScreenPoint{420, 240}));
+  EXPECT_EQ(shot().targetBall, (ScreenPoint{500, 300}));
+  EXPECT_EQ(shot().ballB, (ScreenPoint{}));
 }
 
 // ---- The click on "Time:" -------------------------------------------------------------------
@@ -445,47 +445,47 @@ TEST_F(KeyInterpreter, FastKeysRecordEachBallAtItsOwnPress) {
 TEST_F(KeyInterpreter, TimeClickStartsAFreshSequenceButKeepsTheAcceptedDigits) {
   arm();
   type("22");  // temporary balls A and B recorded; only 0 and 1 accepted now
-  const ScreenPoint tempA = shot().TempBallAPos;
-  const ScreenPoint tempB = shot().TempBallBPos;
+  const ScreenPoint tempA = shot().ballA;
+  const ScreenPoint tempB = shot().ballB;
   panel().fire(WindowEvent::Click, "Label7");
 
-  EXPECT_EQ(shot().KeySequence, u"");
+  EXPECT_EQ(shot().keySequence, u"");
   EXPECT_EQ(stepLine(), "步骤:");
   EXPECT_EQ(prompt(), u8(kStartPrompt));
-  EXPECT_EQ(shot().MaxKeyCode, 49);
+  EXPECT_EQ(shot().maxKeyCode, 49);
   EXPECT_EQ(record(), "Record:22");
-  EXPECT_EQ(shot().TempBallAPos, tempA);
-  EXPECT_EQ(shot().TempBallBPos, tempB);
+  EXPECT_EQ(shot().ballA, tempA);
+  EXPECT_EQ(shot().ballB, tempB);
 
   // 2 is still refused; 1 begins a new shot at the target ball.
   key('2');
   wait(10);
-  EXPECT_EQ(shot().KeySequence, u"");
+  EXPECT_EQ(shot().keySequence, u"");
   EXPECT_EQ(record(), "Record:22");
   keyAt('1', 480, 260);
   wait(10);
-  EXPECT_EQ(shot().KeySequence, u"1");
+  EXPECT_EQ(shot().keySequence, u"1");
   EXPECT_EQ(record(), "Record:1");
   EXPECT_EQ(stepLine(), "步骤:目标球->");
   EXPECT_EQ(prompt(), u8(kBankPocketPrompt));
-  EXPECT_EQ(shot().MaxKeyCode, 55);
-  EXPECT_EQ(shot().TargetBallPos, (ScreenPoint{480, 260}));
-  EXPECT_EQ(shot().TempBallAPos, tempA);
-  EXPECT_EQ(shot().TempBallBPos, tempB);
+  EXPECT_EQ(shot().maxKeyCode, 55);
+  EXPECT_EQ(shot().targetBall, (ScreenPoint{480, 260}));
+  EXPECT_EQ(shot().ballA, tempA);
+  EXPECT_EQ(shot().ballB, tempB);
 }
 
 TEST_F(KeyInterpreter, TimeClickAfterACompleteShotAcceptsNoDigit) {
   arm();
   type("13");
   panel().fire(WindowEvent::Click, "Label7");
-  EXPECT_EQ(shot().KeySequence, u"");
+  EXPECT_EQ(shot().keySequence, u"");
   EXPECT_EQ(stepLine(), "步骤:");
   EXPECT_EQ(prompt(), u8(kStartPrompt));
-  EXPECT_EQ(shot().MaxKeyCode, 1);
+  EXPECT_EQ(shot().maxKeyCode, 1);
   EXPECT_EQ(record(), "Record:13");
   key('1');
   wait(10);
-  EXPECT_EQ(shot().KeySequence, u"");
+  EXPECT_EQ(shot().keySequence, u"");
   EXPECT_EQ(record(), "Record:13");
 }
 

@@ -1,4 +1,4 @@
-#include "magnifier/form4.h"
+#include "magnifier/magnifier.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 #include "program_fixture.h"
 
 namespace caromin {
@@ -15,13 +15,13 @@ namespace {
 
 class MagnifierTest : public testing::ProgramTest {
  protected:
-  Form4& openMagnifier() {
+  Magnifier& openMagnifier() {
     panel().fire(WindowEvent::Click, "Image4");
-    Form4* magnifier = program.get<Form4>();
+    Magnifier* magnifier = program.get<Magnifier>();
     if (magnifier == nullptr) throw std::logic_error("the magnifier did not open");
     return *magnifier;
   }
-  void closeMagnifier() { panel().closeWindow(FormId::Form4); }
+  void closeMagnifier() { panel().closeWindow(WindowId::Magnifier); }
 };
 
 TEST_F(MagnifierTest, OpensRoundAndTopmostInTheBottomLeftCorner) {
@@ -55,7 +55,7 @@ TEST_F(MagnifierTest, OpensRoundAndTopmostInTheBottomLeftCorner) {
     desktop.topmostRequests.clear();
     desktop.shapes.clear();
 
-    Form4& magnifier = openMagnifier();
+    Magnifier& magnifier = openMagnifier();
     EXPECT_EQ(magnifier.rect(), (TwipRect{0, c.top, 2400, 2400}));
     EXPECT_TRUE(magnifier.visible());
     EXPECT_EQ(desktop.topmostRequests, std::vector<std::string>{"Form4"});
@@ -63,17 +63,17 @@ TEST_F(MagnifierTest, OpensRoundAndTopmostInTheBottomLeftCorner) {
     EXPECT_EQ(desktop.shapes[0].window, "Form4");
     EXPECT_EQ(desktop.shapes[0].width, c.shapeWidth);
     EXPECT_EQ(desktop.shapes[0].height, c.shapeHeight);
-    EXPECT_TRUE(magnifier.Timer1.enabled());
-    EXPECT_FALSE(magnifier.Timer2.enabled());
+    EXPECT_TRUE(magnifier.refreshTimer.enabled());
+    EXPECT_FALSE(magnifier.dragTimer.enabled());
     closeMagnifier();
   }
 }
 
 TEST_F(MagnifierTest, CrossHairCrossesAtTheCentreInsideTheCircle) {
   start();
-  Form4& magnifier = openMagnifier();
-  const ControlLook& vertical = magnifier.Line1.look();
-  const ControlLook& horizontal = magnifier.Line2.look();
+  Magnifier& magnifier = openMagnifier();
+  const ControlLook& vertical = magnifier.verticalHair.look();
+  const ControlLook& horizontal = magnifier.horizontalHair.look();
   EXPECT_EQ((std::vector<int>{vertical.lineX1, vertical.lineY1, vertical.lineX2, vertical.lineY2}),
             (std::vector<int>{1200, 375, 1200, 2025}));
   EXPECT_EQ((std::vector<int>{horizontal.lineX1, horizontal.lineY1, horizontal.lineX2,
@@ -133,7 +133,7 @@ TEST_F(MagnifierTest, ZoomCopiesTheSquareAroundThePointerHeldInsideTheScreen) {
 
 TEST_F(MagnifierTest, RefreshesEvery100MsWhileOpenEvenDuringADrag) {
   start();
-  Form4& magnifier = openMagnifier();
+  Magnifier& magnifier = openMagnifier();
   pointer(500, 400);
   wait(99);
   EXPECT_TRUE(desktop.copies.empty());
@@ -158,9 +158,9 @@ TEST_F(MagnifierTest, RefreshesEvery100MsWhileOpenEvenDuringADrag) {
 }
 
 TEST_F(MagnifierTest, DoubleClickClosesItAndTheButtonOpensItAgainInTheCorner) {
-  Form1& form1 = start();
-  Form4& magnifier = openMagnifier();
-  EXPECT_EQ(form1.Image4.tooltip(), u"禁用放大镜");
+  MainPanel& mainPanel = start();
+  Magnifier& magnifier = openMagnifier();
+  EXPECT_EQ(mainPanel.magnifierButton.tooltip(), u"禁用放大镜");
 
   pointer(10, 620);
   magnifier.fire(WindowEvent::MouseDown, "");
@@ -170,19 +170,19 @@ TEST_F(MagnifierTest, DoubleClickClosesItAndTheButtonOpensItAgainInTheCorner) {
   ASSERT_EQ(magnifier.rect(), (TwipRect{500 * 15, 9120 - 300 * 15, 2400, 2400}));
 
   ASSERT_TRUE(magnifier.fire(WindowEvent::DblClick, ""));
-  EXPECT_EQ(program.get<Form4>(), nullptr);
-  EXPECT_EQ(form1.Image4.tooltip(), u"启用放大镜");
+  EXPECT_EQ(program.get<Magnifier>(), nullptr);
+  EXPECT_EQ(mainPanel.magnifierButton.tooltip(), u"启用放大镜");
   desktop.copies.clear();
   wait(500);
   EXPECT_TRUE(desktop.copies.empty());
 
   // Measured anew: the screen has changed meanwhile.
   desktop.screen = {800 * 15, 600 * 15};
-  Form4& again = openMagnifier();
-  EXPECT_EQ(form1.Image4.tooltip(), u"禁用放大镜");
+  Magnifier& again = openMagnifier();
+  EXPECT_EQ(mainPanel.magnifierButton.tooltip(), u"禁用放大镜");
   EXPECT_EQ(again.rect(), (TwipRect{0, 600 * 15 - 2400, 2400, 2400}));
-  EXPECT_EQ(again.ScreenW, 800.0f);
-  EXPECT_EQ(again.ScreenH, 600.0f);
+  EXPECT_EQ(again.screenWidth, 800.0f);
+  EXPECT_EQ(again.screenHeight, 600.0f);
   pointer(799, 599);
   wait(100);
   ASSERT_FALSE(desktop.copies.empty());

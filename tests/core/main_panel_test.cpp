@@ -1,4 +1,4 @@
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "info/form2.h"
-#include "info/form3.h"
-#include "magnifier/form4.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "magnifier/magnifier.h"
 #include "platform/text.h"
 #include "program_fixture.h"
-#include "settings/form5.h"
+#include "settings/calibration_window.h"
 
 namespace caromin {
 namespace {
@@ -27,7 +27,7 @@ struct Session {
     desktop.screen = screen;
     program.start();
   }
-  Form1& panel() { return program.form1(); }
+  MainPanel& panel() { return program.mainPanel(); }
   testing::LabelRecorder labels;
   FakeDesktop desktop;
   Program program{desktop, labels};
@@ -70,7 +70,7 @@ TEST(MainPanelStartTest, PlacedAtTheBottomRightOfTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.width) + " x " + std::to_string(c.screen.height));
     Session session(c.screen);
-    Form1& panel = session.panel();
+    MainPanel& panel = session.panel();
     EXPECT_EQ(panel.rect(), (TwipRect{c.left, c.top, 4650, 1140}));
     EXPECT_TRUE(panel.visible());
     EXPECT_EQ(session.program.activeWindow(), &panel);
@@ -81,7 +81,8 @@ class MainPanelTest : public ProgramTest {
  protected:
   /// Closes every window a panel button opens, as the quit button does, without quitting.
   void closeAllButPanel() {
-    for (FormId id : {FormId::Form2, FormId::Form3, FormId::Form4, FormId::Form5})
+    for (WindowId id :
+         {WindowId::Help, WindowId::About, WindowId::Magnifier, WindowId::Calibration})
       panel().closeWindow(id);
   }
   /// A calibration the derivation accepts.
@@ -112,44 +113,44 @@ TEST_F(MainPanelTest, LoadSetsTheControlsTextsAndTooltips) {
       {"Label7", {3720, 650, 855, 255}, u"Time:", u""},
       {"Label5", {100, 890, 4575, 255}, u"按键:", u""},
   };
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
-    const Control* control = form1.control(c.control);
+    const Control* control = mainPanel.control(c.control);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->rect(), c.rect);
     EXPECT_EQ(control->text(), c.text);
     EXPECT_EQ(control->tooltip(), c.tooltip);
   }
-  EXPECT_EQ(form1.Label2.text().size(), 13u);
-  EXPECT_EQ(form1.Label1.look().font, (Font{u"华文细黑", 12, true, false, false}));
+  EXPECT_EQ(mainPanel.statusLine.text().size(), 13u);
+  EXPECT_EQ(mainPanel.titleLabel.look().font, (Font{u"华文细黑", 12, true, false, false}));
 }
 
 TEST_F(MainPanelTest, LoadLocksTheShotAndAsksToStayTopmost) {
   // Values a previous run could have left behind; the load sets its own.
-  table().DwellSeconds = 7;
-  shot().AimPoint = {33, 44};
-  shot().MaxKeyCode = 7;
-  shot().KeySequence = u"12";
-  Form1& form1 = start();
+  table().dwellSeconds = 7;
+  shot().aimPoint = {33, 44};
+  shot().maxKeyCode = 7;
+  shot().keySequence = u"12";
+  MainPanel& mainPanel = start();
 
   EXPECT_EQ(desktop.topmostRequests, std::vector<std::string>{"Form1"});
-  EXPECT_EQ(table().DwellSeconds, 1);
-  EXPECT_EQ(shot().AimPoint, (ScreenPoint{0, 0}));
-  EXPECT_EQ(shot().MaxKeyCode, -1);
-  EXPECT_TRUE(shot().KeySequence.empty());
+  EXPECT_EQ(table().dwellSeconds, 1);
+  EXPECT_EQ(shot().aimPoint, (ScreenPoint{0, 0}));
+  EXPECT_EQ(shot().maxKeyCode, -1);
+  EXPECT_TRUE(shot().keySequence.empty());
 
   struct TimerCase {
     Timer* timer;
     int interval;
     bool running;
   };
-  for (const TimerCase& t : std::vector<TimerCase>{{&form1.Timer1, 1, false},
-                                                   {&form1.Timer2, 50, true},
-                                                   {&form1.Timer3, 1, true},
-                                                   {&form1.Timer4, 10, false},
-                                                   {&form1.Timer5, 10, false},
-                                                   {&form1.Timer6, 10, false}}) {
+  for (const TimerCase& t : std::vector<TimerCase>{{&mainPanel.dragTimer, 1, false},
+                                                   {&mainPanel.coordinateTimer, 50, true},
+                                                   {&mainPanel.interpreterTimer, 1, true},
+                                                   {&mainPanel.dwellTimer, 10, false},
+                                                   {&mainPanel.glideTimer, 10, false},
+                                                   {&mainPanel.exitTimer, 10, false}}) {
     EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->name();
     EXPECT_EQ(t.timer->enabled(), t.running) << t.timer->name();
   }
@@ -158,8 +159,8 @@ TEST_F(MainPanelTest, LoadLocksTheShotAndAsksToStayTopmost) {
   pointer(300, 300);
   for (int code : {'0', '1', '2', '3'}) key(code);
   wait(100);
-  EXPECT_TRUE(shot().KeySequence.empty());
-  EXPECT_EQ(form1.Label6.text(), u"Record:");
+  EXPECT_TRUE(shot().keySequence.empty());
+  EXPECT_EQ(mainPanel.recordLine.text(), u"Record:");
   EXPECT_TRUE(desktop.cursorMoves.empty());
 }
 
@@ -178,84 +179,93 @@ TEST_F(MainPanelTest, CoordinateLineFollowsThePointerEvery50Ms) {
       {70000, -70000, u"X=70000 Y=-70000"},
       {INT_MIN, INT_MAX, u"X=-2147483648 Y=2147483647"},
   };
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   pointer(1, 2);
   wait(49);
-  EXPECT_EQ(form1.Label3.text(), u"");
+  EXPECT_EQ(mainPanel.coordinateLine.text(), u"");
   wait(1);
-  EXPECT_EQ(form1.Label3.text(), u"X=1 Y=2");
+  EXPECT_EQ(mainPanel.coordinateLine.text(), u"X=1 Y=2");
   for (const Case& c : cases) {
     SCOPED_TRACE(utf16ToUtf8(c.text));
-    const std::u16string before = form1.Label3.text();
+    const std::u16string before = mainPanel.coordinateLine.text();
     pointer(c.x, c.y);
     wait(49);
-    EXPECT_EQ(form1.Label3.text(), before);
+    EXPECT_EQ(mainPanel.coordinateLine.text(), before);
     wait(1);
-    EXPECT_EQ(form1.Label3.text(), c.text);
-    EXPECT_EQ(form1.shot.LastCursorPos, (CursorPos{c.x, c.y}));
+    EXPECT_EQ(mainPanel.coordinateLine.text(), c.text);
+    EXPECT_EQ(mainPanel.shot.lastCursor, (CursorPos{c.x, c.y}));
   }
 }
 
 /// A panel button and the window it opens and closes.
 struct ButtonCase {
   const char* button;
-  FormId window;
+  WindowId window;
   std::u16string closedTip;
   std::u16string openTip;
-  std::set<FormId> closesFirst;
+  std::set<WindowId> closesFirst;
 };
 
 const std::vector<ButtonCase>& buttonCases() {
   static const std::vector<ButtonCase> cases = {
-      {"Image2", FormId::Form2, u"请先阅读如何使用", u"如何使用", {FormId::Form3, FormId::Form5}},
-      {"Image3", FormId::Form3, u"关于", u"已打开[关于]", {FormId::Form2, FormId::Form5}},
-      {"Image4", FormId::Form4, u"启用放大镜", u"禁用放大镜", {}},
-      {"Image5", FormId::Form5, u"设置", u"正在设置", {FormId::Form2, FormId::Form3}},
+      {"Image2",
+       WindowId::Help,
+       u"请先阅读如何使用",
+       u"如何使用",
+       {WindowId::About, WindowId::Calibration}},
+      {"Image3",
+       WindowId::About,
+       u"关于",
+       u"已打开[关于]",
+       {WindowId::Help, WindowId::Calibration}},
+      {"Image4", WindowId::Magnifier, u"启用放大镜", u"禁用放大镜", {}},
+      {"Image5", WindowId::Calibration, u"设置", u"正在设置", {WindowId::Help, WindowId::About}},
   };
   return cases;
 }
 
-const ButtonCase& buttonFor(FormId window) {
+const ButtonCase& buttonFor(WindowId window) {
   for (const ButtonCase& b : buttonCases())
     if (b.window == window) return b;
   throw std::logic_error("no button for this window");
 }
 
 TEST_F(MainPanelTest, EachButtonOpensAndClosesItsWindowAndItsTooltipTellsWhich) {
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   for (const ButtonCase& b : buttonCases()) {
     SCOPED_TRACE(b.button);
-    Control& button = *form1.control(b.button);
+    Control& button = *mainPanel.control(b.button);
     EXPECT_EQ(button.tooltip(), b.closedTip);
     EXPECT_EQ(program.get(b.window), nullptr);
 
-    form1.fire(WindowEvent::Click, b.button);
+    mainPanel.fire(WindowEvent::Click, b.button);
     ASSERT_NE(program.get(b.window), nullptr);
     EXPECT_TRUE(program.get(b.window)->visible());
     EXPECT_EQ(button.tooltip(), b.openTip);
 
-    form1.fire(WindowEvent::Click, b.button);
+    mainPanel.fire(WindowEvent::Click, b.button);
     EXPECT_EQ(program.get(b.window), nullptr);
     EXPECT_EQ(button.tooltip(), b.closedTip);
   }
 }
 
 TEST_F(MainPanelTest, ButtonClosesTheListedOtherWindowsFirst) {
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   for (const ButtonCase& b : buttonCases()) {
     for (const ButtonCase& other : buttonCases()) {
       if (other.window == b.window) continue;
       SCOPED_TRACE(std::string(other.button) + " open, then " + b.button);
       closeAllButPanel();
-      form1.fire(WindowEvent::Click, other.button);
+      mainPanel.fire(WindowEvent::Click, other.button);
       ASSERT_NE(program.get(other.window), nullptr);
 
-      form1.fire(WindowEvent::Click, b.button);
+      mainPanel.fire(WindowEvent::Click, b.button);
       ASSERT_NE(program.get(b.window), nullptr);
       const bool closed = b.closesFirst.count(other.window) != 0;
       EXPECT_EQ(program.get(other.window) == nullptr, closed);
-      EXPECT_EQ(form1.control(other.button)->tooltip(), closed ? other.closedTip : other.openTip);
-      EXPECT_EQ(form1.control(b.button)->tooltip(), b.openTip);
+      EXPECT_EQ(mainPanel.control(other.button)->tooltip(),
+                closed ? other.closedTip : other.openTip);
+      EXPECT_EQ(mainPanel.control(b.button)->tooltip(), b.openTip);
     }
   }
 }
@@ -263,73 +273,77 @@ TEST_F(MainPanelTest, ButtonClosesTheListedOtherWindowsFirst) {
 TEST_F(MainPanelTest, EveryWayOfClosingLeavesTheButtonReadyToOpenAgain) {
   struct Case {
     const char* how;
-    FormId window;
+    WindowId window;
     std::function<void()> close;
   };
-  auto fireOn = [this](FormId id, WindowEvent event, const char* control) {
+  auto fireOn = [this](WindowId id, WindowEvent event, const char* control) {
     return [this, id, event, control] { program.get(id)->fire(event, control); };
   };
   auto panelButton = [this](const char* button) {
     return [this, button] { panel().fire(WindowEvent::Click, button); };
   };
   const std::vector<Case> cases = {
-      {"help: close image", FormId::Form2, fireOn(FormId::Form2, WindowEvent::Click, "Image1")},
-      {"help: link", FormId::Form2, fireOn(FormId::Form2, WindowEvent::Click, "Label3")},
-      {"help: own button", FormId::Form2, panelButton("Image2")},
-      {"help: about button", FormId::Form2, panelButton("Image3")},
-      {"help: settings button", FormId::Form2, panelButton("Image5")},
-      {"about: close image", FormId::Form3, fireOn(FormId::Form3, WindowEvent::Click, "Image1")},
-      {"about: own button", FormId::Form3, panelButton("Image3")},
-      {"about: help button", FormId::Form3, panelButton("Image2")},
-      {"about: settings button", FormId::Form3, panelButton("Image5")},
-      {"magnifier: double-click", FormId::Form4, fireOn(FormId::Form4, WindowEvent::DblClick, "")},
-      {"magnifier: own button", FormId::Form4, panelButton("Image4")},
-      {"settings: close image", FormId::Form5, fireOn(FormId::Form5, WindowEvent::Click, "Image1")},
-      {"settings: cancel", FormId::Form5, fireOn(FormId::Form5, WindowEvent::Click, "Command3")},
-      {"settings: confirm", FormId::Form5,
+      {"help: close image", WindowId::Help, fireOn(WindowId::Help, WindowEvent::Click, "Image1")},
+      {"help: link", WindowId::Help, fireOn(WindowId::Help, WindowEvent::Click, "Label3")},
+      {"help: own button", WindowId::Help, panelButton("Image2")},
+      {"help: about button", WindowId::Help, panelButton("Image3")},
+      {"help: settings button", WindowId::Help, panelButton("Image5")},
+      {"about: close image", WindowId::About,
+       fireOn(WindowId::About, WindowEvent::Click, "Image1")},
+      {"about: own button", WindowId::About, panelButton("Image3")},
+      {"about: help button", WindowId::About, panelButton("Image2")},
+      {"about: settings button", WindowId::About, panelButton("Image5")},
+      {"magnifier: double-click", WindowId::Magnifier,
+       fireOn(WindowId::Magnifier, WindowEvent::DblClick, "")},
+      {"magnifier: own button", WindowId::Magnifier, panelButton("Image4")},
+      {"settings: close image", WindowId::Calibration,
+       fireOn(WindowId::Calibration, WindowEvent::Click, "Image1")},
+      {"settings: cancel", WindowId::Calibration,
+       fireOn(WindowId::Calibration, WindowEvent::Click, "Command3")},
+      {"settings: confirm", WindowId::Calibration,
        [this] {
-         Form5& form = *program.get<Form5>();
+         CalibrationWindow& form = *program.get<CalibrationWindow>();
          const char* fields[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
          const char16_t* values[] = {u"100", u"500", u"50", u"900", u"20", u"1"};
          for (int i = 0; i < 6; ++i) form.typeText(fields[i], values[i]);
          form.fire(WindowEvent::Click, "Command2");
        }},
-      {"settings: own button", FormId::Form5, panelButton("Image5")},
-      {"settings: help button", FormId::Form5, panelButton("Image2")},
-      {"settings: about button", FormId::Form5, panelButton("Image3")},
+      {"settings: own button", WindowId::Calibration, panelButton("Image5")},
+      {"settings: help button", WindowId::Calibration, panelButton("Image2")},
+      {"settings: about button", WindowId::Calibration, panelButton("Image3")},
   };
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     const ButtonCase& b = buttonFor(c.window);
     closeAllButPanel();
-    form1.fire(WindowEvent::Click, b.button);
+    mainPanel.fire(WindowEvent::Click, b.button);
     ASSERT_NE(program.get(c.window), nullptr);
 
     c.close();
     EXPECT_EQ(program.get(c.window), nullptr);
-    EXPECT_EQ(form1.control(b.button)->tooltip(), b.closedTip);
+    EXPECT_EQ(mainPanel.control(b.button)->tooltip(), b.closedTip);
 
-    form1.fire(WindowEvent::Click, b.button);
+    mainPanel.fire(WindowEvent::Click, b.button);
     ASSERT_NE(program.get(c.window), nullptr);
     EXPECT_TRUE(program.get(c.window)->visible());
-    EXPECT_EQ(form1.control(b.button)->tooltip(), b.openTip);
+    EXPECT_EQ(mainPanel.control(b.button)->tooltip(), b.openTip);
   }
   // The only message is the link's: this program directory has no help page.
   EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 TEST_F(MainPanelTest, MagnifierButtonGivesTheFocusBackToThePanel) {
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   calibrateTable();
-  form1.fire(WindowEvent::Click, "Image2");
-  EXPECT_EQ(program.activeWindow(), program.get<Form2>());  // an opened window takes it
+  mainPanel.fire(WindowEvent::Click, "Image2");
+  EXPECT_EQ(program.activeWindow(), program.get<HelpWindow>());  // an opened window takes it
 
-  form1.fire(WindowEvent::Click, "Image4");
-  EXPECT_TRUE(program.get<Form4>()->visible());
-  EXPECT_EQ(program.activeWindow(), &form1);
+  mainPanel.fire(WindowEvent::Click, "Image4");
+  EXPECT_TRUE(program.get<Magnifier>()->visible());
+  EXPECT_EQ(program.activeWindow(), &mainPanel);
   keyAt('1', 400, 300);
-  EXPECT_EQ(shot().KeySequence, u"1");
+  EXPECT_EQ(shot().keySequence, u"1");
 }
 
 TEST_F(MainPanelTest, QuitClosesEveryWindowThenSlidesOffTheLeftEdgeAndEnds) {
@@ -353,73 +367,73 @@ TEST_F(MainPanelTest, QuitClosesEveryWindowThenSlidesOffTheLeftEdgeAndEnds) {
     SCOPED_TRACE(std::to_string(c.screen.width) + " wide, " + std::to_string(c.open.size()) +
                  " windows open");
     Session session(c.screen);
-    Form1& form1 = session.panel();
-    for (const char* button : c.open) form1.fire(WindowEvent::Click, button);
+    MainPanel& mainPanel = session.panel();
+    for (const char* button : c.open) mainPanel.fire(WindowEvent::Click, button);
     if (c.saveDialog) {
-      Form5& settings = *session.program.get<Form5>();
+      CalibrationWindow& settings = *session.program.get<CalibrationWindow>();
       for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"})
         settings.typeText(field, u"100");
       settings.fire(WindowEvent::Click, "Command1");
-      ASSERT_NE(session.program.get(FormId::Form6), nullptr);
+      ASSERT_NE(session.program.get(WindowId::SaveRecord), nullptr);
     }
-    const int top = form1.top();
-    const int left = form1.left();
+    const int top = mainPanel.top();
+    const int left = mainPanel.left();
 
-    form1.fire(WindowEvent::Click, "Image6");
-    EXPECT_EQ(session.program.windows(), std::vector<Window*>{&form1});
+    mainPanel.fire(WindowEvent::Click, "Image6");
+    EXPECT_EQ(session.program.windows(), std::vector<Window*>{&mainPanel});
     for (const ButtonCase& b : buttonCases())
-      EXPECT_EQ(form1.control(b.button)->tooltip(), b.closedTip) << b.button;
+      EXPECT_EQ(mainPanel.control(b.button)->tooltip(), b.closedTip) << b.button;
 
     session.desktop.clock.advance(10 * (c.ticks - 1));
     EXPECT_FALSE(session.desktop.ended);
-    EXPECT_EQ(form1.left(), left - 900 * (c.ticks - 1));
-    EXPECT_EQ(form1.top(), top);
+    EXPECT_EQ(mainPanel.left(), left - 900 * (c.ticks - 1));
+    EXPECT_EQ(mainPanel.top(), top);
     session.desktop.clock.advance(10);
     EXPECT_TRUE(session.desktop.ended);
-    EXPECT_EQ(form1.left(), left - 900 * c.ticks);
-    EXPECT_LE(form1.left(), -312 * 15);
+    EXPECT_EQ(mainPanel.left(), left - 900 * c.ticks);
+    EXPECT_LE(mainPanel.left(), -312 * 15);
     session.desktop.clock.advance(100);
-    EXPECT_EQ(form1.left(), left - 900 * c.ticks);
+    EXPECT_EQ(mainPanel.left(), left - 900 * c.ticks);
   }
 }
 
 TEST_F(MainPanelTest, TimeClickStartsTheSequenceAfreshButKeepsTheAcceptedDigits) {
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   calibrateTable();
   keyAt('1', 400, 300);
   wait(10);
-  ASSERT_EQ(form1.Label6.text(), u"Record:1");
-  ASSERT_EQ(form1.Label4.text(), u"步骤:目标球->");
-  const i16 maxKey = shot().MaxKeyCode;
-  const ScreenPoint target = shot().TargetBallPos;
+  ASSERT_EQ(mainPanel.recordLine.text(), u"Record:1");
+  ASSERT_EQ(mainPanel.stepLine.text(), u"步骤:目标球->");
+  const i16 maxKey = shot().maxKeyCode;
+  const ScreenPoint target = shot().targetBall;
   ASSERT_EQ(target, (ScreenPoint{400, 300}));
-  const std::u16string time = form1.Label7.text();
+  const std::u16string time = mainPanel.countdown.text();
 
-  form1.fire(WindowEvent::Click, "Label7");
-  EXPECT_TRUE(shot().KeySequence.empty());
-  EXPECT_EQ(form1.Label4.text(), u"步骤:");
-  EXPECT_EQ(form1.Label5.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
-  EXPECT_EQ(form1.Label6.text(), u"Record:1");
-  EXPECT_EQ(shot().MaxKeyCode, maxKey);
-  EXPECT_EQ(shot().TargetBallPos, target);
-  EXPECT_EQ(form1.Label7.text(), time);
+  mainPanel.fire(WindowEvent::Click, "Label7");
+  EXPECT_TRUE(shot().keySequence.empty());
+  EXPECT_EQ(mainPanel.stepLine.text(), u"步骤:");
+  EXPECT_EQ(mainPanel.keyPrompt.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
+  EXPECT_EQ(mainPanel.recordLine.text(), u"Record:1");
+  EXPECT_EQ(shot().maxKeyCode, maxKey);
+  EXPECT_EQ(shot().targetBall, target);
+  EXPECT_EQ(mainPanel.countdown.text(), time);
 
   // The Record line catches up with the next accepted digit.
   keyAt('1', 200, 100);
   wait(10);
-  EXPECT_EQ(form1.Label6.text(), u"Record:1");
-  EXPECT_EQ(shot().TargetBallPos, (ScreenPoint{200, 100}));
+  EXPECT_EQ(mainPanel.recordLine.text(), u"Record:1");
+  EXPECT_EQ(shot().targetBall, (ScreenPoint{200, 100}));
 }
 
 TEST_F(MainPanelTest, TimeClickWhileLockedShowsTheStartTextsButStaysLocked) {
-  Form1& form1 = start();
-  form1.fire(WindowEvent::Click, "Label7");
-  EXPECT_EQ(form1.Label4.text(), u"步骤:");
-  EXPECT_EQ(form1.Label5.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
-  EXPECT_EQ(shot().MaxKeyCode, -1);
+  MainPanel& mainPanel = start();
+  mainPanel.fire(WindowEvent::Click, "Label7");
+  EXPECT_EQ(mainPanel.stepLine.text(), u"步骤:");
+  EXPECT_EQ(mainPanel.keyPrompt.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
+  EXPECT_EQ(shot().maxKeyCode, -1);
   key('1');
   wait(20);
-  EXPECT_TRUE(shot().KeySequence.empty());
+  EXPECT_TRUE(shot().keySequence.empty());
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "program/program.h"
-#include "settings/form5.h"
+#include "settings/calibration_window.h"
 
 namespace caromin::testing {
 
@@ -37,13 +37,13 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path dataFile() const { return directory.path() / "DataFiles" / "Data.dat"; }
 
   /// Starts the program: the main panel loads and shows.
-  Form1& start() {
+  MainPanel& start() {
     program.start();
-    return program.form1();
+    return program.mainPanel();
   }
-  Form1& panel() { return program.form1(); }
-  ShotState& shot() { return program.globals().shot; }
-  TableCalibration& table() { return program.globals().calibration; }
+  MainPanel& panel() { return program.mainPanel(); }
+  ShotState& shot() { return program.state().shot; }
+  TableCalibration& table() { return program.state().calibration; }
 
   void pointer(int x, int y) { desktop.pointer = {x, y}; }
   void key(int code) { panel().pressKey(code); }
@@ -55,10 +55,10 @@ class ProgramTest : public ::testing::Test {
   void wait(int ms) { desktop.clock.advance(ms); }
 
   /// Opens the calibration window with the panel's settings button.
-  Form5& openCalibration() {
-    if (program.get<Form5>() == nullptr || !program.get<Form5>()->visible())
+  CalibrationWindow& openCalibration() {
+    if (program.get<CalibrationWindow>() == nullptr || !program.get<CalibrationWindow>()->visible())
       panel().fire(WindowEvent::Click, "Image5");
-    return *program.get<Form5>();
+    return *program.get<CalibrationWindow>();
   }
 
   /// Types the six fields of the calibration window and confirms; the panel is reset on the
@@ -66,7 +66,7 @@ class ProgramTest : public ::testing::Test {
   void calibrate(const std::u16string& top, const std::u16string& bottom,
                  const std::u16string& left, const std::u16string& right,
                  const std::u16string& diameter, const std::u16string& dwell = u"1") {
-    Form5& form = openCalibration();
+    CalibrationWindow& form = openCalibration();
     form.typeText("Text1", top);
     form.typeText("Text2", bottom);
     form.typeText("Text3", left);

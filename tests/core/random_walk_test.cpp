@@ -61,7 +61,7 @@ class RandomWalk : public ProgramTest, public ::testing::WithParamInterface<unsi
 
   /// Fills the calibration window, when it is open, with a table that confirms, and confirms.
   void calibrateIfOpen() {
-    Form5* form = program.get<Form5>();
+    CalibrationWindow* form = program.get<CalibrationWindow>();
     if (form == nullptr || !form->visible()) return;
     form->typeText("Text1", decimalText(pick(50, 300)));
     form->typeText("Text2", decimalText(pick(400, 700)));
@@ -104,9 +104,9 @@ class RandomWalk : public ProgramTest, public ::testing::WithParamInterface<unsi
 
   void expectReachableState() {
     static const std::array<i16, 8> kCodes = {-1, 1, 49, 50, 51, 52, 54, 55};
-    EXPECT_NE(std::find(kCodes.begin(), kCodes.end(), shot().MaxKeyCode), kCodes.end())
-        << "MaxKeyCode " << shot().MaxKeyCode;
-    for (char16_t c : shot().KeySequence) EXPECT_TRUE(c >= u'0' && c <= u'7');
+    EXPECT_NE(std::find(kCodes.begin(), kCodes.end(), shot().maxKeyCode), kCodes.end())
+        << "MaxKeyCode " << shot().maxKeyCode;
+    for (char16_t c : shot().keySequence) EXPECT_TRUE(c >= u'0' && c <= u'7');
     std::error_code error;
     if (std::filesystem::is_regular_file(dataFile(), error)) {
       EXPECT_EQ(std::filesystem::file_size(dataFile()) % 38, 0u);
@@ -120,7 +120,7 @@ TEST_P(RandomWalk, NeverLeavesTheReachableStates) {
   int armedSteps = 0;  // how much of the walk had a calibration to shoot with
   for (; step < 1500 && !program.ended(); ++step) {
     act();
-    if (shot().MaxKeyCode != -1) ++armedSteps;
+    if (shot().maxKeyCode != -1) ++armedSteps;
     expectReachableState();
     if (HasFailure()) FAIL() << "seed " << GetParam() << ", step " << step;
   }

@@ -17,8 +17,8 @@
 #include "platform/text.h"
 #include "program_fixture.h"
 #include "settings/calibration_derivation.h"
-#include "settings/form5.h"
-#include "settings/form6.h"
+#include "settings/calibration_window.h"
+#include "settings/save_record_dialog.h"
 
 namespace caromin::testing {
 namespace {
@@ -54,13 +54,13 @@ class SaveRecordTest : public ProgramTest {
  protected:
   void SetUp() override {
     start();
-    Form5& form = openCalibration();
+    CalibrationWindow& form = openCalibration();
     fill({u"150", u"450", u"100", u"700", u"24"});
     form.typeText("Text6", u"3");
   }
 
-  Form5& calibration() { return *program.get<Form5>(); }
-  Form6* dialog() { return program.get<Form6>(); }
+  CalibrationWindow& calibration() { return *program.get<CalibrationWindow>(); }
+  SaveRecordDialog* dialog() { return program.get<SaveRecordDialog>(); }
 
   void fill(const std::array<std::u16string, 5>& texts) {
     const char* names[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
@@ -68,14 +68,14 @@ class SaveRecordTest : public ProgramTest {
   }
 
   /// Presses "保存当前设置" and returns the dialog it opened, or nullptr.
-  Form6* openDialog() {
+  SaveRecordDialog* openDialog() {
     calibration().fire(WindowEvent::Click, "Command1");
     return dialog();
   }
 
   /// Types slot and title into the dialog and presses its "确定".
   void save(const std::u16string& slot, const std::u16string& title) {
-    Form6* d = openDialog();
+    SaveRecordDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
     d->typeText("Text1", slot);
     d->typeText("Text2", title);
@@ -87,13 +87,13 @@ class SaveRecordTest : public ProgramTest {
 
   /// Neither the calibration window nor the published table changed.
   void expectCalibrationUntouched() {
-    ASSERT_NE(program.get<Form5>(), nullptr);
+    ASSERT_NE(program.get<CalibrationWindow>(), nullptr);
     EXPECT_TRUE(calibration().visible());
-    EXPECT_EQ(calibration().Text1.text(), u"150");
-    EXPECT_EQ(calibration().Text5.text(), u"24");
-    EXPECT_EQ(calibration().Text6.text(), u"3");
-    EXPECT_EQ(table().BallDiameter, 0);
-    EXPECT_EQ(table().DwellSeconds, 1);
+    EXPECT_EQ(calibration().topField.text(), u"150");
+    EXPECT_EQ(calibration().diameterField.text(), u"24");
+    EXPECT_EQ(calibration().dwellField.text(), u"3");
+    EXPECT_EQ(table().ballDiameter, 0);
+    EXPECT_EQ(table().dwellSeconds, 1);
   }
 };
 
@@ -130,22 +130,22 @@ TEST_F(SaveRecordTest, DialogOpensCentredWithEmptyFields) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen.width);
     desktop.screen = c.screen;
-    Form6* opened = openDialog();
+    SaveRecordDialog* opened = openDialog();
     ASSERT_NE(opened, nullptr);
-    Form6& d = *opened;
+    SaveRecordDialog& d = *opened;
     EXPECT_TRUE(d.visible());
     EXPECT_EQ(d.rect(), c.expected);
     EXPECT_TRUE(d.framed());
     EXPECT_EQ(d.caption(), u"Caromin 保存设置");
-    EXPECT_EQ(d.Text1.text(), u"");
-    EXPECT_EQ(d.Text2.text(), u"");
+    EXPECT_EQ(d.slotField.text(), u"");
+    EXPECT_EQ(d.titleField.text(), u"");
     EXPECT_EQ(d.focusedControl(), "Text1");
     EXPECT_EQ(program.activeWindow(), &d);
     // One character of slot, 24 of title, as typed.
     d.typeText("Text1", u"12");
-    EXPECT_EQ(d.Text1.text(), u"1");
+    EXPECT_EQ(d.slotField.text(), u"1");
     d.typeText("Text2", std::u16string(30, u'x'));
-    EXPECT_EQ(d.Text2.text(), std::u16string(24, u'x'));
+    EXPECT_EQ(d.titleField.text(), std::u16string(24, u'x'));
     d.fire(WindowEvent::Click, "Command2");
     EXPECT_EQ(dialog(), nullptr);
   }
@@ -164,9 +164,9 @@ TEST_F(SaveRecordTest, RefusedSlotFieldKeepsTheDialogOpen) {
     if (filePresent) writeData(slots(9));
     for (const Case& c : cases) {
       SCOPED_TRACE(utf16ToUtf8(c.slot) + (filePresent ? " with file" : " without file"));
-      Form6* opened = openDialog();
+      SaveRecordDialog* opened = openDialog();
       ASSERT_NE(opened, nullptr);
-      Form6& d = *opened;
+      SaveRecordDialog& d = *opened;
       d.typeText("Text1", c.slot);
       d.typeText("Text2", u"台球桌");
       desktop.messages.clear();
@@ -174,8 +174,8 @@ TEST_F(SaveRecordTest, RefusedSlotFieldKeepsTheDialogOpen) {
       EXPECT_EQ(desktop.messages, std::vector<std::u16string>{std::u16string(c.message)});
       ASSERT_EQ(dialog(), &d);
       EXPECT_TRUE(d.visible());
-      EXPECT_EQ(d.Text1.text(), u"");
-      EXPECT_EQ(d.Text2.text(), u"台球桌");
+      EXPECT_EQ(d.slotField.text(), u"");
+      EXPECT_EQ(d.titleField.text(), u"台球桌");
       if (filePresent) {
         EXPECT_EQ(readData(), slots(9));
       } else {
@@ -207,8 +207,8 @@ TEST_F(SaveRecordTest, TitleTheDataFileCannotHoldIsSentBackForEditing) {
       save(u"3", c.title);
       EXPECT_EQ(desktop.messages, std::vector<std::u16string>{std::u16string(c.message)});
       ASSERT_NE(dialog(), nullptr);
-      EXPECT_EQ(dialog()->Text1.text(), u"3");
-      EXPECT_EQ(dialog()->Text2.text(), c.title);
+      EXPECT_EQ(dialog()->slotField.text(), u"3");
+      EXPECT_EQ(dialog()->titleField.text(), c.title);
       EXPECT_EQ(dialog()->focusedControl(), "Text2");
       if (filePresent) {
         EXPECT_EQ(readData(), slots(9));
@@ -262,7 +262,7 @@ TEST_F(SaveRecordTest, TitleIsStoredInCodePage936PaddedWithBlanks) {
   writeData({});
   for (const Case& c : cases) {
     SCOPED_TRACE(utf16ToUtf8(c.title));
-    if (calibration().Check1.checked() != c.ticked)
+    if (calibration().warnCheck.checked() != c.ticked)
       calibration().fire(WindowEvent::Click, "Check1");
     save(u"3", c.title);
     ASSERT_EQ(dialog(), nullptr);
@@ -321,8 +321,8 @@ TEST_F(SaveRecordTest, FieldTextsAreStoredAsWholeNumbersOrRefused) {
       EXPECT_EQ(desktop.messages,
                 std::vector<std::u16string>{std::u16string(kCalibrationInvalidMessage)});
       ASSERT_NE(dialog(), nullptr);
-      EXPECT_EQ(dialog()->Text1.text(), u"2");
-      EXPECT_EQ(dialog()->Text2.text(), u"x");
+      EXPECT_EQ(dialog()->slotField.text(), u"2");
+      EXPECT_EQ(dialog()->titleField.text(), u"x");
       EXPECT_EQ(data, prior);
       dialog()->fire(WindowEvent::Click, "Command2");
     }
@@ -330,12 +330,12 @@ TEST_F(SaveRecordTest, FieldTextsAreStoredAsWholeNumbersOrRefused) {
     EXPECT_EQ(slice(data, 0, 38), slice(before, 0, 38));
     EXPECT_EQ(slice(data, 76, 266), slice(before, 76, 266));
   }
-  EXPECT_EQ(table().BallDiameter, 0);
+  EXPECT_EQ(table().ballDiameter, 0);
 }
 
 TEST_F(SaveRecordTest, FieldEmptiedWhileTheDialogIsOpenIsRefused) {
   writeData({});
-  Form6* d = openDialog();
+  SaveRecordDialog* d = openDialog();
   ASSERT_NE(d, nullptr);
   d->typeText("Text1", u"2");
   calibration().typeText("Text3", u"");
@@ -374,9 +374,9 @@ TEST_F(SaveRecordTest, SavingASlotAgainReplacesOnlyThatSlot) {
 
 TEST_F(SaveRecordTest, StoresTheFieldsAsTheyAreWhenConfirmed) {
   writeData({});
-  Form6* opened = openDialog();
+  SaveRecordDialog* opened = openDialog();
   ASSERT_NE(opened, nullptr);
-  Form6& d = *opened;
+  SaveRecordDialog& d = *opened;
   d.typeText("Text1", u"1");
   fill({u"151", u"451", u"101", u"701", u"9"});
   calibration().fire(WindowEvent::Click, "Check1");
@@ -393,9 +393,9 @@ TEST_F(SaveRecordTest, DialogCancelAndCloseWriteNothing) {
   const Case cases[] = {{WindowEvent::Click, "Command2"}, {WindowEvent::Close, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
-    Form6* opened = openDialog();
+    SaveRecordDialog* opened = openDialog();
     ASSERT_NE(opened, nullptr);
-    Form6& d = *opened;
+    SaveRecordDialog& d = *opened;
     d.typeText("Text1", u"4");
     d.typeText("Text2", u"t");
     ASSERT_TRUE(d.fire(c.event, c.control));
@@ -403,9 +403,9 @@ TEST_F(SaveRecordTest, DialogCancelAndCloseWriteNothing) {
     EXPECT_FALSE(fs::exists(dataFile()));
     expectCalibrationUntouched();
     // A new dialog starts empty.
-    Form6* fresh = openDialog();
+    SaveRecordDialog* fresh = openDialog();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->Text1.text(), u"");
+    EXPECT_EQ(fresh->slotField.text(), u"");
     fresh->fire(WindowEvent::Click, "Command2");
   }
   EXPECT_TRUE(desktop.messages.empty());
@@ -427,19 +427,19 @@ TEST_F(SaveRecordTest, ClosingTheCalibrationWindowClosesTheDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    panel().closeWindow(FormId::Form2);
-    if (program.get<Form5>() == nullptr) {
+    panel().closeWindow(WindowId::Help);
+    if (program.get<CalibrationWindow>() == nullptr) {
       openCalibration();
       fill({u"150", u"450", u"100", u"700", u"24"});
     }
-    Form6* opened = openDialog();
+    SaveRecordDialog* opened = openDialog();
     ASSERT_NE(opened, nullptr);
-    Form6& d = *opened;
+    SaveRecordDialog& d = *opened;
     d.typeText("Text1", u"6");
     c.close();
-    EXPECT_EQ(program.get<Form5>(), nullptr);
+    EXPECT_EQ(program.get<CalibrationWindow>(), nullptr);
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(panel().Image5.tooltip(), u"设置");
+    EXPECT_EQ(panel().settingsButton.tooltip(), u"设置");
     wait(10);
   }
   EXPECT_FALSE(fs::exists(dataFile()));
@@ -477,8 +477,8 @@ TEST_F(SaveRecordTest, FailedWriteIsReportedAndKeepsTheDialog) {
     EXPECT_EQ(message.rfind("错误!", 0), 0u) << message;
     EXPECT_NE(message.find(c.named), std::string::npos) << message;
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->Text1.text(), u"5");
-    EXPECT_EQ(dialog()->Text2.text(), u"t");
+    EXPECT_EQ(dialog()->slotField.text(), u"5");
+    EXPECT_EQ(dialog()->titleField.text(), u"t");
     EXPECT_FALSE(fs::is_regular_file(dataFile()));
     expectCalibrationUntouched();
     dialog()->fire(WindowEvent::Click, "Command2");
@@ -512,21 +512,21 @@ TEST_F(SaveRecordTest, WriteThatCannotGrowTheFileLeavesTheOtherSlots) {
 TEST_F(SaveRecordTest, ListedTitlesStayUntilTheWindowIsOpenedAgain) {
   writeData(slots(9));
   ASSERT_TRUE(calibration().fire(WindowEvent::Click, "Command4"));
-  ASSERT_EQ(calibration().List1.items().size(), 9u);
-  const std::u16string old = calibration().List1.items()[2].text;
+  ASSERT_EQ(calibration().recordList.items().size(), 9u);
+  const std::u16string old = calibration().recordList.items()[2].text;
   EXPECT_EQ(old, u"3.S3" + std::u16string(22, u' '));
 
   save(u"3", u"新的");
-  EXPECT_EQ(calibration().List1.items()[2].text, old);
+  EXPECT_EQ(calibration().recordList.items()[2].text, old);
 
   calibration().fire(WindowEvent::Click, "Command3");
-  Form5& again = openCalibration();
+  CalibrationWindow& again = openCalibration();
   ASSERT_TRUE(again.fire(WindowEvent::Click, "Command4"));
-  EXPECT_EQ(again.List1.items()[2].text, u"3.新的" + std::u16string(20, u' '));
+  EXPECT_EQ(again.recordList.items()[2].text, u"3.新的" + std::u16string(20, u' '));
   // Selecting it loads what the dialog stored.
   ASSERT_TRUE(again.selectItem("List1", 2));
-  EXPECT_EQ(again.Text1.text(), u"150");
-  EXPECT_EQ(again.Text4.text(), u"700");
+  EXPECT_EQ(again.topField.text(), u"150");
+  EXPECT_EQ(again.rightField.text(), u"700");
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ std::string titleBytes(const Bytes& bytes) {
 
 TEST(SettingsRecordLayout, StoresEveryFieldAtItsOffset) {
   SettingsRecord record;
-  record.Slot = 10;
-  record.Title = u"前一次的设置!";
-  record.TopY = 150;
-  record.BottomY = -2;
-  record.LeftX = 0x1234;
-  record.RightX = kI16Max;
-  record.Diameter = kI16Min;
-  record.Warn = true;
+  record.slot = 10;
+  record.title = u"前一次的设置!";
+  record.topY = 150;
+  record.bottomY = -2;
+  record.leftX = 0x1234;
+  record.rightX = kI16Max;
+  record.diameter = kI16Min;
+  record.warn = true;
 
   const Bytes bytes = encodeRecord(record);
   const Bytes expected = {
@@ -44,18 +44,18 @@ TEST(SettingsRecordLayout, StoresEveryFieldAtItsOffset) {
   EXPECT_EQ(bytes, expected);
 
   SettingsRecord decoded = decodeRecord(bytes);
-  EXPECT_EQ(decoded.Title, u"前一次的设置!           ");  // blanks are kept
-  decoded.Title = record.Title;
+  EXPECT_EQ(decoded.title, u"前一次的设置!           ");  // blanks are kept
+  decoded.title = record.title;
   EXPECT_EQ(decoded, record);
 }
 
 TEST(SettingsRecordLayout, UntickedWarnIsZero) {
   SettingsRecord record;
-  record.Slot = 1;
+  record.slot = 1;
   const Bytes bytes = encodeRecord(record);
   EXPECT_EQ(bytes[36], 0);
   EXPECT_EQ(bytes[37], 0);
-  EXPECT_FALSE(decodeRecord(bytes).Warn);
+  EXPECT_FALSE(decodeRecord(bytes).warn);
 }
 
 TEST(SettingsRecordTitle, IsPaddedOrCutToTwentyFourBytes) {
@@ -80,17 +80,17 @@ TEST(SettingsRecordTitle, IsPaddedOrCutToTwentyFourBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(utf16ToUtf8(c.title));
     SettingsRecord record;
-    record.Title = c.title;
+    record.title = c.title;
     const Bytes bytes = encodeRecord(record);
     EXPECT_EQ(titleBytes(bytes), c.stored);
     // Whatever was cut, the stored title decodes without replacement characters.
-    EXPECT_EQ(decodeRecord(bytes).Title.find(u'\uFFFD'), std::u16string::npos);
+    EXPECT_EQ(decodeRecord(bytes).title.find(u'\uFFFD'), std::u16string::npos);
   }
 }
 
 TEST(SettingsRecordTitle, SurrogatePairsShorterThanTheFieldArePaddedWithBlanks) {
   SettingsRecord record;
-  for (int i = 0; i < 12; ++i) record.Title += u"\U0001F600";  // 24 units, 12 characters
+  for (int i = 0; i < 12; ++i) record.title += u"\U0001F600";  // 24 units, 12 characters
   const Bytes bytes = encodeRecord(record);
   EXPECT_EQ(titleBytes(bytes), std::string(12, '?') + std::string(12, ' '));
 }
@@ -119,8 +119,8 @@ TEST(SettingsRecordTitle, CharactersTheCodePageLacksAreNamedOnce) {
     EXPECT_EQ(titleCharactersLost(c.title), c.lost);
     // What is named is exactly what the stored title loses.
     SettingsRecord record;
-    record.Title = c.title;
-    const std::u16string stored = decodeRecord(encodeRecord(record)).Title;
+    record.title = c.title;
+    const std::u16string stored = decodeRecord(encodeRecord(record)).title;
     const bool intact = stored.substr(0, std::min<std::size_t>(c.title.size(), kTitleSize)) ==
                         c.title.substr(0, kTitleSize);
     EXPECT_EQ(intact, c.lost.empty()) << utf16ToUtf8(stored);
@@ -138,15 +138,15 @@ TEST(SettingsRecordDecode, ReadsGapsFlagsAndTitlesUpToTheFirstNul) {
   bytes[2 + 5] = 'z';  // after the NUL that ends the title
   bytes[36] = 0x01;    // a stored 1 is not a ticked box
   SettingsRecord record = decodeRecord(bytes);
-  EXPECT_EQ(record.Slot, 3);
-  EXPECT_EQ(record.Title, u"ab前");
-  EXPECT_FALSE(record.Warn);
+  EXPECT_EQ(record.slot, 3);
+  EXPECT_EQ(record.title, u"ab前");
+  EXPECT_FALSE(record.warn);
 
   bytes[36] = 0xFF;
   bytes[37] = 0x00;  // 255, not -1
-  EXPECT_FALSE(decodeRecord(bytes).Warn);
+  EXPECT_FALSE(decodeRecord(bytes).warn);
   bytes[37] = 0xFF;
-  EXPECT_TRUE(decodeRecord(bytes).Warn);
+  EXPECT_TRUE(decodeRecord(bytes).warn);
 }
 
 TEST(SettingsRecordDecode, GarbageTitleBytesDecodeWithoutFailing) {
@@ -155,9 +155,9 @@ TEST(SettingsRecordDecode, GarbageTitleBytesDecodeWithoutFailing) {
   bytes.fill(0x81);
   bytes[2] = 0xFF;
   const SettingsRecord record = decodeRecord(bytes);
-  EXPECT_EQ(record.Slot, static_cast<i16>(0x8181));
-  ASSERT_EQ(record.Title.size(), 13u);  // U+F8F5, eleven pairs, the lone byte
-  EXPECT_EQ(record.Title.back(), u'\uFFFD');
+  EXPECT_EQ(record.slot, static_cast<i16>(0x8181));
+  ASSERT_EQ(record.title.size(), 13u);  // U+F8F5, eleven pairs, the lone byte
+  EXPECT_EQ(record.title.back(), u'\uFFFD');
 }
 
 }  // namespace

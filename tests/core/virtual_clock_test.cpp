@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "info/form2.h"
-#include "magnifier/form4.h"
+#include "info/help_window.h"
+#include "magnifier/magnifier.h"
 #include "program_fixture.h"
-#include "settings/form5.h"
+#include "settings/calibration_window.h"
 
 namespace caromin {
 namespace {
@@ -222,25 +222,25 @@ TEST_F(ClockTest, TimerStartedInsideATickRunsWithinTheSameAdvance) {
 class ProgramClockTest : public testing::ProgramTest {};
 
 TEST_F(ProgramClockTest, WindowClosedFromItsOwnTimerTickStaysWholeUntilTheTickEnds) {
-  Form1& form1 = start();
-  form1.fire(WindowEvent::Click, "Image4");
-  Form4& magnifier = *program.get<Form4>();
+  MainPanel& mainPanel = start();
+  mainPanel.fire(WindowEvent::Click, "Image4");
+  Magnifier& magnifier = *program.get<Magnifier>();
   bool timerStoppedInsideTick = false;
   int ticks = 0;
   // The refresh closes its own window, as the window's own handlers close it, then still
   // looks at its own timer: the window must live until the event is over.
-  magnifier.Timer1.setHandler([&] {
+  magnifier.refreshTimer.setHandler([&] {
     program.runEvent([&] {
       ++ticks;
-      form1.closeWindow(FormId::Form4);
-      timerStoppedInsideTick = !magnifier.Timer1.enabled();
+      mainPanel.closeWindow(WindowId::Magnifier);
+      timerStoppedInsideTick = !magnifier.refreshTimer.enabled();
     });
   });
   wait(100);
   EXPECT_EQ(ticks, 1);
   EXPECT_TRUE(timerStoppedInsideTick);
-  EXPECT_EQ(program.get<Form4>(), nullptr);
-  EXPECT_EQ(form1.Image4.tooltip(), u"启用放大镜");
+  EXPECT_EQ(program.get<Magnifier>(), nullptr);
+  EXPECT_EQ(mainPanel.magnifierButton.tooltip(), u"启用放大镜");
   wait(1000);
   EXPECT_EQ(ticks, 1);
   EXPECT_TRUE(desktop.copies.empty());
@@ -251,22 +251,22 @@ TEST_F(ProgramClockTest, WindowsClosedFromTheirOwnClickHandlers) {
   // members afterwards (AddressSanitizer reports it if the window is already gone).
   struct Case {
     const char* opener;
-    FormId form;
+    WindowId form;
     WindowEvent event;
     const char* control;
   };
   const std::vector<Case> cases = {
-      {"Image2", FormId::Form2, WindowEvent::Click, "Image1"},
-      {"Image2", FormId::Form2, WindowEvent::Click, "Label3"},
-      {"Image3", FormId::Form3, WindowEvent::Click, "Image1"},
-      {"Image4", FormId::Form4, WindowEvent::DblClick, ""},
-      {"Image5", FormId::Form5, WindowEvent::Click, "Image1"},
-      {"Image5", FormId::Form5, WindowEvent::Click, "Command3"},
+      {"Image2", WindowId::Help, WindowEvent::Click, "Image1"},
+      {"Image2", WindowId::Help, WindowEvent::Click, "Label3"},
+      {"Image3", WindowId::About, WindowEvent::Click, "Image1"},
+      {"Image4", WindowId::Magnifier, WindowEvent::DblClick, ""},
+      {"Image5", WindowId::Calibration, WindowEvent::Click, "Image1"},
+      {"Image5", WindowId::Calibration, WindowEvent::Click, "Command3"},
   };
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.opener) + " then " + c.control);
-    form1.fire(WindowEvent::Click, c.opener);
+    mainPanel.fire(WindowEvent::Click, c.opener);
     Window* window = program.get(c.form);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->fire(c.event, c.control));
@@ -277,44 +277,44 @@ TEST_F(ProgramClockTest, WindowsClosedFromTheirOwnClickHandlers) {
 }
 
 TEST_F(ProgramClockTest, NothingRunsAfterTheProgramEnded) {
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   pointer(100, 200);
   wait(50);
-  ASSERT_EQ(form1.Label3.text(), u"X=100 Y=200");
-  form1.fire(WindowEvent::Click, "Image4");
-  form1.fire(WindowEvent::Click, "Image6");
+  ASSERT_EQ(mainPanel.coordinateLine.text(), u"X=100 Y=200");
+  mainPanel.fire(WindowEvent::Click, "Image4");
+  mainPanel.fire(WindowEvent::Click, "Image6");
   wait(1000);
   ASSERT_TRUE(program.ended());
   ASSERT_TRUE(desktop.ended);
 
   const std::size_t labelChanges = labels.changes.size();
-  const int left = form1.left();
+  const int left = mainPanel.left();
   pointer(300, 400);
   wait(1000);
   key('1');
-  form1.fire(WindowEvent::Click, "Image2");
-  form1.fire(WindowEvent::Click, "Image5");
-  form1.fire(WindowEvent::MouseDown, "Image1");
+  mainPanel.fire(WindowEvent::Click, "Image2");
+  mainPanel.fire(WindowEvent::Click, "Image5");
+  mainPanel.fire(WindowEvent::MouseDown, "Image1");
   wait(1000);
 
   EXPECT_EQ(labels.changes.size(), labelChanges);
-  EXPECT_EQ(form1.Label3.text(), u"X=100 Y=200");
-  EXPECT_EQ(form1.left(), left);
-  EXPECT_EQ(program.get<Form2>(), nullptr);
-  EXPECT_EQ(program.get<Form5>(), nullptr);
-  EXPECT_TRUE(shot().KeySequence.empty());
-  for (Timer* timer : form1.timers()) EXPECT_FALSE(timer->enabled()) << timer->name();
+  EXPECT_EQ(mainPanel.coordinateLine.text(), u"X=100 Y=200");
+  EXPECT_EQ(mainPanel.left(), left);
+  EXPECT_EQ(program.get<HelpWindow>(), nullptr);
+  EXPECT_EQ(program.get<CalibrationWindow>(), nullptr);
+  EXPECT_TRUE(shot().keySequence.empty());
+  for (Timer* timer : mainPanel.timers()) EXPECT_FALSE(timer->enabled()) << timer->name();
 }
 
 TEST_F(ProgramClockTest, UserEventsOnWindowsLeftOpenAtTheEndChangeNothing) {
-  Form1& form1 = start();
-  form1.fire(WindowEvent::Click, "Image5");
-  Form5& settings = *program.get<Form5>();
-  settings.List1.addItem({u"1.第一张台", 1});
+  MainPanel& mainPanel = start();
+  mainPanel.fire(WindowEvent::Click, "Image5");
+  CalibrationWindow& settings = *program.get<CalibrationWindow>();
+  settings.recordList.addItem({u"1.第一张台", 1});
   key(27);  // Esc: the panel slides away with the calibration window still open
   wait(1000);
   ASSERT_TRUE(program.ended());
-  ASSERT_EQ(program.get<Form5>(), &settings);
+  ASSERT_EQ(program.get<CalibrationWindow>(), &settings);
   const std::size_t labelChanges = labels.changes.size();
 
   settings.typeText("Text1", u"123");
@@ -322,8 +322,8 @@ TEST_F(ProgramClockTest, UserEventsOnWindowsLeftOpenAtTheEndChangeNothing) {
   settings.fire(WindowEvent::Click, "Command2");
   wait(1000);
 
-  EXPECT_EQ(settings.Text1.text(), u"");
-  EXPECT_EQ(settings.List1.listIndex(), -1);
+  EXPECT_EQ(settings.topField.text(), u"");
+  EXPECT_EQ(settings.recordList.listIndex(), -1);
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_EQ(labels.changes.size(), labelChanges);
 }

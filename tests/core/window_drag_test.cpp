@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "info/form2.h"
-#include "info/form3.h"
-#include "magnifier/form4.h"
-#include "panel/form1.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "magnifier/magnifier.h"
+#include "panel/main_panel.h"
 #include "program_fixture.h"
-#include "settings/form5.h"
+#include "settings/calibration_window.h"
 
 namespace caromin {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 class WindowDragTest : public testing::ProgramTest {
  protected:
   /// Opens the window with its panel button unless it is open (the panel always is).
-  Window& open(FormId id) {
+  Window& open(WindowId id) {
     static constexpr const char* kButton[] = {nullptr, "Image2", "Image3", "Image4", "Image5"};
     if (program.get(id) == nullptr) panel().fire(WindowEvent::Click, kButton[static_cast<int>(id)]);
     Window* window = program.get(id);
@@ -34,16 +34,16 @@ class WindowDragTest : public testing::ProgramTest {
 
 /// A handle of a window: a press there starts the window's drag timer.
 struct HandleCase {
-  FormId window;
+  WindowId window;
   const char* handle;  // "" for the window itself
   const char* dragTimer;
 };
 
 const std::vector<HandleCase> kHandles = {
-    {FormId::Form1, "Image1", "Timer1"}, {FormId::Form1, "Image7", "Timer1"},
-    {FormId::Form1, "Label1", "Timer1"}, {FormId::Form2, "Label1", "Timer1"},
-    {FormId::Form3, "Label1", "Timer1"}, {FormId::Form4, "", "Timer2"},
-    {FormId::Form5, "Label1", "Timer1"},
+    {WindowId::MainPanel, "Image1", "Timer1"},   {WindowId::MainPanel, "Image7", "Timer1"},
+    {WindowId::MainPanel, "Label1", "Timer1"},   {WindowId::Help, "Label1", "Timer1"},
+    {WindowId::About, "Label1", "Timer1"},       {WindowId::Magnifier, "", "Timer2"},
+    {WindowId::Calibration, "Label1", "Timer1"},
 };
 
 TEST_F(WindowDragTest, EachWindowFollowsThePointerWhileHeldByItsHandle) {
@@ -61,7 +61,7 @@ TEST_F(WindowDragTest, EachWindowFollowsThePointerWhileHeldByItsHandle) {
     pointAt(window, 20, 5);
     ASSERT_TRUE(window.fire(WindowEvent::MouseDown, c.handle));
     EXPECT_TRUE(timer.enabled());
-    EXPECT_EQ(shot().TrackPoint, (ScreenPoint{20, 5}));
+    EXPECT_EQ(shot().trackPoint, (ScreenPoint{20, 5}));
     wait(30);
     ASSERT_TRUE(window.fire(WindowEvent::MouseUp, c.handle));
     EXPECT_FALSE(timer.enabled());
@@ -87,15 +87,18 @@ TEST_F(WindowDragTest, EachWindowFollowsThePointerWhileHeldByItsHandle) {
 
 TEST_F(WindowDragTest, PressesOffTheHandlesDragNothing) {
   struct Case {
-    FormId window;
+    WindowId window;
     const char* control;
   };
   const std::vector<Case> cases = {
-      {FormId::Form1, "Image2"}, {FormId::Form1, "Image3"}, {FormId::Form1, "Image4"},
-      {FormId::Form1, "Image5"}, {FormId::Form1, "Image6"}, {FormId::Form1, "Image8"},
-      {FormId::Form1, "Label3"}, {FormId::Form1, "Label7"}, {FormId::Form1, ""},
-      {FormId::Form2, "Image1"}, {FormId::Form2, "Label4"}, {FormId::Form2, ""},
-      {FormId::Form3, "Image2"}, {FormId::Form3, "Label3"}, {FormId::Form5, "Text1"},
+      {WindowId::MainPanel, "Image2"},  {WindowId::MainPanel, "Image3"},
+      {WindowId::MainPanel, "Image4"},  {WindowId::MainPanel, "Image5"},
+      {WindowId::MainPanel, "Image6"},  {WindowId::MainPanel, "Image8"},
+      {WindowId::MainPanel, "Label3"},  {WindowId::MainPanel, "Label7"},
+      {WindowId::MainPanel, ""},        {WindowId::Help, "Image1"},
+      {WindowId::Help, "Label4"},       {WindowId::Help, ""},
+      {WindowId::About, "Image2"},      {WindowId::About, "Label3"},
+      {WindowId::Calibration, "Text1"},
   };
   start();
   for (const Case& c : cases) {
@@ -107,7 +110,7 @@ TEST_F(WindowDragTest, PressesOffTheHandlesDragNothing) {
     pointAt(window, 60, 90);
     wait(50);
     EXPECT_EQ(window.rect(), before);
-    EXPECT_FALSE(window.timer(c.window == FormId::Form4 ? "Timer2" : "Timer1")->enabled());
+    EXPECT_FALSE(window.timer(c.window == WindowId::Magnifier ? "Timer2" : "Timer1")->enabled());
   }
 }
 
@@ -115,7 +118,7 @@ TEST_F(WindowDragTest, OffsetIsRoundedToTheNearestPixelAndTheStepSnapsToPixels) 
   struct Case {
     int edge;       // the window's left (and top) edge in twips before the press
     int pointer;    // the pointer's x (and y) in pixels
-    i16 offset;     // TrackPoint after the press
+    i16 offset;     // trackPoint after the press
     int afterStep;  // the edge after one step without moving the pointer
   };
   const std::vector<Case> cases = {
@@ -134,37 +137,37 @@ TEST_F(WindowDragTest, OffsetIsRoundedToTheNearestPixelAndTheStepSnapsToPixels) 
       {0, -40000, -32768, -108480},
       {0, INT_MIN, -32768, INT_MIN},  // the twip position saturates at 32 bits
   };
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   for (const Case& c : cases) {
     SCOPED_TRACE("edge " + std::to_string(c.edge) + ", pointer " + std::to_string(c.pointer));
-    form1.move(c.edge, c.edge);
-    shot().TrackPoint = {-1, -1};
+    mainPanel.move(c.edge, c.edge);
+    shot().trackPoint = {-1, -1};
     pointer(c.pointer, c.pointer);
-    form1.fire(WindowEvent::MouseDown, "Label1");
-    EXPECT_EQ(shot().TrackPoint, (ScreenPoint{c.offset, c.offset}));
+    mainPanel.fire(WindowEvent::MouseDown, "Label1");
+    EXPECT_EQ(shot().trackPoint, (ScreenPoint{c.offset, c.offset}));
     // The panel reads the pointer into its own point, which its keys use as well.
-    EXPECT_EQ(form1.shot.LastCursorPos, (CursorPos{c.pointer, c.pointer}));
+    EXPECT_EQ(mainPanel.shot.lastCursor, (CursorPos{c.pointer, c.pointer}));
     wait(10);
-    EXPECT_EQ(form1.left(), c.afterStep);
-    EXPECT_EQ(form1.top(), c.afterStep);
-    form1.fire(WindowEvent::MouseUp, "Label1");
+    EXPECT_EQ(mainPanel.left(), c.afterStep);
+    EXPECT_EQ(mainPanel.top(), c.afterStep);
+    mainPanel.fire(WindowEvent::MouseUp, "Label1");
   }
 }
 
 TEST_F(WindowDragTest, DragDuringTheGlideTakesOverTrackPoint) {
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   calibrate(u"100", u"500", u"50", u"900", u"20");
   keyAt('1', 500, 300);
   wait(10);
   keyAt('3', 200, 200);
   wait(10);
-  ASSERT_TRUE(form1.Timer5.enabled());  // the glide runs
+  ASSERT_TRUE(mainPanel.glideTimer.enabled());  // the glide runs
 
-  pointAt(form1, 30, 4);
-  form1.fire(WindowEvent::MouseDown, "Image1");
-  EXPECT_EQ(shot().TrackPoint, (ScreenPoint{30, 4}));
-  EXPECT_TRUE(form1.Timer5.enabled());
-  form1.fire(WindowEvent::MouseUp, "Image1");
+  pointAt(mainPanel, 30, 4);
+  mainPanel.fire(WindowEvent::MouseDown, "Image1");
+  EXPECT_EQ(shot().trackPoint, (ScreenPoint{30, 4}));
+  EXPECT_TRUE(mainPanel.glideTimer.enabled());
+  mainPanel.fire(WindowEvent::MouseUp, "Image1");
 }
 
 /// Left and top of a 4680 x 3090 window centred on the screen.
@@ -188,7 +191,7 @@ TEST_F(WindowDragTest, TitleRowWindowsOpenCentredWithTheirTitleRowLaidOut) {
   start();
   for (const CentreCase& c : kCentres) {
     desktop.screen = c.screen;
-    for (FormId id : {FormId::Form2, FormId::Form3, FormId::Form5}) {
+    for (WindowId id : {WindowId::Help, WindowId::About, WindowId::Calibration}) {
       Window& window = open(id);
       SCOPED_TRACE(window.name() + " on " + std::to_string(c.screen.width) + " x " +
                    std::to_string(c.screen.height));
@@ -207,32 +210,32 @@ TEST_F(WindowDragTest, TitleRowWindowsOpenCentredWithTheirTitleRowLaidOut) {
 
 TEST_F(WindowDragTest, CloseImageResetsTheButtonAndGivesThePanelTheFocus) {
   struct Case {
-    FormId window;
+    WindowId window;
     const char* button;
     std::u16string closedTip;
   };
   const std::vector<Case> cases = {
-      {FormId::Form2, "Image2", u"请先阅读如何使用"},
-      {FormId::Form3, "Image3", u"关于"},
-      {FormId::Form5, "Image5", u"设置"},
+      {WindowId::Help, "Image2", u"请先阅读如何使用"},
+      {WindowId::About, "Image3", u"关于"},
+      {WindowId::Calibration, "Image5", u"设置"},
   };
-  Form1& form1 = start();
+  MainPanel& mainPanel = start();
   for (const Case& c : cases) {
     Window& window = open(c.window);
     SCOPED_TRACE(window.name());
     EXPECT_EQ(program.activeWindow(), &window);
-    EXPECT_NE(form1.control(c.button)->tooltip(), c.closedTip);
+    EXPECT_NE(mainPanel.control(c.button)->tooltip(), c.closedTip);
 
     ASSERT_TRUE(window.fire(WindowEvent::Click, "Image1"));
     EXPECT_EQ(program.get(c.window), nullptr);
-    EXPECT_EQ(form1.control(c.button)->tooltip(), c.closedTip);
-    EXPECT_EQ(program.activeWindow(), &form1);
+    EXPECT_EQ(mainPanel.control(c.button)->tooltip(), c.closedTip);
+    EXPECT_EQ(program.activeWindow(), &mainPanel);
   }
 }
 
 TEST_F(WindowDragTest, DraggedWindowComesBackCentredWhenOpenedAgain) {
   start();
-  for (FormId id : {FormId::Form2, FormId::Form3, FormId::Form5}) {
+  for (WindowId id : {WindowId::Help, WindowId::About, WindowId::Calibration}) {
     Window& window = open(id);
     SCOPED_TRACE(window.name());
     const TwipRect centred = window.rect();

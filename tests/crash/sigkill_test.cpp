@@ -145,7 +145,7 @@ TEST(SlotWriterKillTest, FileIsAlwaysTheOldOrTheNewContent) {
     if (underWay) {
       ++killedMidWrite;
       next = afterWrite(content, completed);
-      writtenSlot = recordAt(completed).Slot;
+      writtenSlot = recordAt(completed).slot;
     }
 
     const std::optional<Bytes> found = fileContent(file);

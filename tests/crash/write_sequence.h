@@ -21,30 +21,30 @@ inline SettingsRecord recordAt(std::uint64_t index) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   z ^= z >> 31;
   SettingsRecord record;
-  record.Slot = static_cast<i16>(1 + z % 10);
+  record.slot = static_cast<i16>(1 + z % 10);
   const std::string title = "w" + std::to_string(index);
-  record.Title = std::u16string(title.begin(), title.end());
-  record.TopY = static_cast<i16>(index & 0x7FFF);
-  record.BottomY = static_cast<i16>((index >> 15) & 0x7FFF);
-  record.LeftX = record.Slot;
-  record.RightX = static_cast<i16>(-record.Slot);
-  record.Diameter = static_cast<i16>(index % 97);
-  record.Warn = index % 2 == 1;
+  record.title = std::u16string(title.begin(), title.end());
+  record.topY = static_cast<i16>(index & 0x7FFF);
+  record.bottomY = static_cast<i16>((index >> 15) & 0x7FFF);
+  record.leftX = record.slot;
+  record.rightX = static_cast<i16>(-record.slot);
+  record.diameter = static_cast<i16>(index % 97);
+  record.warn = index % 2 == 1;
   return record;
 }
 
 /// The record that the writers of round `round` store in `slot`: different in every round.
 inline SettingsRecord roundRecord(std::uint64_t round, int slot) {
   SettingsRecord record;
-  record.Slot = static_cast<i16>(slot);
+  record.slot = static_cast<i16>(slot);
   const std::string title = "r" + std::to_string(round) + "s" + std::to_string(slot);
-  record.Title = std::u16string(title.begin(), title.end());
-  record.TopY = static_cast<i16>(round & 0x7FFF);
-  record.BottomY = static_cast<i16>(slot);
-  record.LeftX = static_cast<i16>(-slot);
-  record.RightX = static_cast<i16>((round >> 15) & 0x7FFF);
-  record.Diameter = static_cast<i16>(round % 97);
-  record.Warn = (round + static_cast<std::uint64_t>(slot)) % 2 == 1;
+  record.title = std::u16string(title.begin(), title.end());
+  record.topY = static_cast<i16>(round & 0x7FFF);
+  record.bottomY = static_cast<i16>(slot);
+  record.leftX = static_cast<i16>(-slot);
+  record.rightX = static_cast<i16>((round >> 15) & 0x7FFF);
+  record.diameter = static_cast<i16>(round % 97);
+  record.warn = (round + static_cast<std::uint64_t>(slot)) % 2 == 1;
   return record;
 }
 
@@ -53,7 +53,7 @@ inline SettingsRecord roundRecord(std::uint64_t round, int slot) {
 inline Bytes afterWrite(const std::optional<Bytes>& before, std::uint64_t index) {
   const SettingsRecord record = recordAt(index);
   Bytes after = before.value_or(Bytes{});
-  const std::size_t offset = static_cast<std::size_t>(record.Slot - 1) * kRecordSize;
+  const std::size_t offset = static_cast<std::size_t>(record.slot - 1) * kRecordSize;
   if (after.size() < offset + kRecordSize) after.resize(offset + kRecordSize, 0);
   const auto bytes = encodeRecord(record);
   for (std::size_t i = 0; i < kRecordSize; ++i) after[offset + i] = bytes[i];

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/qt/form_widget.h"
@@ -32,11 +32,11 @@ struct BoundProgram {
     std::filesystem::create_directory(directory.path() / "DataFiles");
   }
 
-  Form1& start() {
+  MainPanel& start() {
     program.start();
-    return program.form1();
+    return program.mainPanel();
   }
-  Form1& panel() { return program.form1(); }
+  MainPanel& panel() { return program.mainPanel(); }
 
   /// The widget showing `window`; throws when there is none, which fails the test.
   FormWidget& formOf(const Window& window) {
@@ -72,7 +72,7 @@ struct BoundProgram {
   /// Opens the calibration window with the panel's settings button.
   Window& openCalibration() {
     click(panel(), "Image5");
-    Window* form = program.get(FormId::Form5);
+    Window* form = program.get(WindowId::Calibration);
     if (form == nullptr) throw std::logic_error("the settings button opened no window");
     return *form;
   }

@@ -14,7 +14,7 @@
 
 #include "bound_program.h"
 #include "platform/qt/form_widget.h"
-#include "settings/form5.h"
+#include "settings/calibration_window.h"
 
 namespace caromin {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(InputTest, DigitsTypedOnThePanelReachTheShot) {
   wait(10);
   EXPECT_EQ(widget<QLabel>(panel(), "Label6").text(), "Record:1");
   EXPECT_EQ(widget<QLabel>(panel(), "Label4").text(), q(u"步骤:目标球->"));
-  EXPECT_EQ(program.globals().shot.TargetBallPos, (ScreenPoint{300, 200}));
+  EXPECT_EQ(program.state().shot.targetBall, (ScreenPoint{300, 200}));
 }
 
 TEST_F(InputTest, NudgeKeysOnThePanelMoveThePointer) {
@@ -110,7 +110,7 @@ TEST_F(InputTest, NudgeKeysOnThePanelMoveThePointer) {
   pointer(500, 500);
   for (Qt::Key silent : {Qt::Key_F1, Qt::Key_Shift, Qt::Key_Left})
     QTest::keyClick(&formOf(panel()), silent);
-  EXPECT_EQ(program.globals().shot.AimPoint, (ScreenPoint{300, 199}));
+  EXPECT_EQ(program.state().shot.aimPoint, (ScreenPoint{300, 199}));
 }
 
 TEST_F(InputTest, EscOnThePanelSlidesItOffAndTheWidgetFollows) {
@@ -129,12 +129,12 @@ TEST_F(InputTest, PictureButtonClickOpensItsWindow) {
   start();
   struct Case {
     std::string button;
-    FormId id;
+    WindowId id;
   };
-  for (const Case& c : std::vector<Case>{{"Image2", FormId::Form2},
-                                         {"Image3", FormId::Form3},
-                                         {"Image4", FormId::Form4},
-                                         {"Image5", FormId::Form5}}) {
+  for (const Case& c : std::vector<Case>{{"Image2", WindowId::Help},
+                                         {"Image3", WindowId::About},
+                                         {"Image4", WindowId::Magnifier},
+                                         {"Image5", WindowId::Calibration}}) {
     SCOPED_TRACE(c.button);
     ASSERT_EQ(program.get(c.id), nullptr);
     click(panel(), c.button);
@@ -150,7 +150,7 @@ TEST_F(InputTest, ReleaseAwayFromAPictureIsNoClick) {
   QWidget& about = widget(panel(), "Image3");
   QTest::mousePress(&about, Qt::LeftButton);
   QTest::mouseRelease(&about, Qt::LeftButton, {}, QPoint(-5, about.height() / 2));
-  EXPECT_EQ(program.get(FormId::Form3), nullptr);
+  EXPECT_EQ(program.get(WindowId::About), nullptr);
 
   // Through the window, as the window system delivers it: pressed on the picture, released
   // outside the panel.
@@ -158,11 +158,11 @@ TEST_F(InputTest, ReleaseAwayFromAPictureIsNoClick) {
   ASSERT_NE(window, nullptr);
   QTest::mousePress(window, Qt::LeftButton, {}, about.geometry().center());
   QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(-40, -40));
-  EXPECT_EQ(program.get(FormId::Form3), nullptr);
+  EXPECT_EQ(program.get(WindowId::About), nullptr);
 
   QTest::mousePress(window, Qt::LeftButton, {}, about.geometry().center());
   QTest::mouseRelease(window, Qt::LeftButton, {}, about.geometry().center());
-  EXPECT_NE(program.get(FormId::Form3), nullptr);
+  EXPECT_NE(program.get(WindowId::About), nullptr);
 }
 
 TEST_F(InputTest, DoubleClickOnAPictureIsOneClick) {
@@ -171,13 +171,13 @@ TEST_F(InputTest, DoubleClickOnAPictureIsOneClick) {
   ASSERT_NE(window, nullptr);
   // A second click would close the window again.
   QTest::mouseDClick(window, Qt::LeftButton, {}, widget(panel(), "Image3").geometry().center());
-  ASSERT_NE(program.get(FormId::Form3), nullptr);
-  EXPECT_TRUE(formOf(*program.get(FormId::Form3)).isVisible());
+  ASSERT_NE(program.get(WindowId::About), nullptr);
+  EXPECT_TRUE(formOf(*program.get(WindowId::About)).isVisible());
 }
 
 TEST_F(InputTest, TypingIntoACalibrationFieldSetsTheModelsTextWithinItsLimit) {
   start();
-  auto& form = static_cast<Form5&>(openCalibration());
+  auto& form = static_cast<CalibrationWindow&>(openCalibration());
   struct Case {
     std::string field;
     QString typed;
@@ -197,12 +197,12 @@ TEST_F(InputTest, TypingIntoACalibrationFieldSetsTheModelsTextWithinItsLimit) {
   }
   // Erasing a character reaches the model too.
   QTest::keyClick(&widget<QLineEdit>(form, "Text1"), Qt::Key_Backspace);
-  EXPECT_EQ(form.Text1.text(), u"12");
+  EXPECT_EQ(form.topField.text(), u"12");
 }
 
 TEST_F(InputTest, CapturedCoordinatesShowInTheFieldsAndTheFocusMovesOn) {
   start();
-  auto& form = static_cast<Form5&>(openCalibration());
+  auto& form = static_cast<CalibrationWindow&>(openCalibration());
   // The focus goes to a widget once its window is on the screen: the first field.
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&formOf(form)));
   EXPECT_EQ(formOf(form).focusWidget(), &widget(form, "Text1"));
@@ -261,7 +261,7 @@ TEST_F(InputTest, TheMagnifierLeavesTheKeysWithThePanel) {
   FormWidget& panelForm = formOf(panel());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panelForm));
   click(panel(), "Image4");
-  Window* magnifier = program.get(FormId::Form4);
+  Window* magnifier = program.get(WindowId::Magnifier);
   ASSERT_NE(magnifier, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&formOf(*magnifier)));
   QCoreApplication::processEvents();
@@ -304,17 +304,17 @@ QPoint indicatorCentre(const QCheckBox& box) {
 
 TEST_F(InputTest, CheckBoxClickTogglesTheModelOnce) {
   start();
-  auto& form = static_cast<Form5&>(openCalibration());
+  auto& form = static_cast<CalibrationWindow&>(openCalibration());
   auto& box = widget<QCheckBox>(form, "Check1");
-  ASSERT_FALSE(form.Check1.checked());
+  ASSERT_FALSE(form.warnCheck.checked());
   for (bool expected : {true, false, true}) {
     QTest::mouseClick(&box, Qt::LeftButton, {}, indicatorCentre(box));
-    EXPECT_EQ(form.Check1.checked(), expected);
+    EXPECT_EQ(form.warnCheck.checked(), expected);
     EXPECT_EQ(box.isChecked(), expected);
   }
   // By the keyboard as well.
   QTest::keyClick(&box, Qt::Key_Space);
-  EXPECT_FALSE(form.Check1.checked());
+  EXPECT_FALSE(form.warnCheck.checked());
   EXPECT_FALSE(box.isChecked());
 }
 
@@ -336,21 +336,21 @@ TEST_F(InputTest, ChoosingAListItemLoadsItsSlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     // A fresh window each time: typed letters within a moment add up to one search.
-    auto& form = static_cast<Form5&>(openCalibration());
+    auto& form = static_cast<CalibrationWindow&>(openCalibration());
     click(form, "Command4");
     auto& list = widget<QComboBox>(form, "List1");
     ASSERT_EQ(list.count(), 9);
     QTest::keyClick(&list, c.key);
     EXPECT_EQ(list.currentIndex(), c.index);
-    EXPECT_EQ(form.List1.listIndex(), c.index);
+    EXPECT_EQ(form.recordList.listIndex(), c.index);
     EXPECT_EQ(widget<QLineEdit>(form, "Text1").text(), c.top);
     EXPECT_EQ(widget<QLineEdit>(form, "Text2").text(), c.bottom);
     EXPECT_EQ(widget<QLineEdit>(form, "Text3").text(), c.left);
     EXPECT_EQ(widget<QLineEdit>(form, "Text4").text(), c.right);
     EXPECT_EQ(widget<QLineEdit>(form, "Text5").text(), c.diameter);
     EXPECT_EQ(widget<QCheckBox>(form, "Check1").isChecked(), c.warn);
-    EXPECT_EQ(form.Text1.text(), c.top.toStdU16String());
-    EXPECT_EQ(form.Check1.checked(), c.warn);
+    EXPECT_EQ(form.topField.text(), c.top.toStdU16String());
+    EXPECT_EQ(form.warnCheck.checked(), c.warn);
     // The slot's title goes to the panel's status line.
     EXPECT_EQ(widget<QLabel>(panel(), "Label2").text().trimmed(), q(c.title));
     click(form, "Command3");
@@ -359,7 +359,7 @@ TEST_F(InputTest, ChoosingAListItemLoadsItsSlot) {
 
 struct DragCase {
   std::string opener;  // panel button; "" for the panel itself
-  FormId id;
+  WindowId id;
   std::string handle;
 };
 
@@ -396,11 +396,11 @@ void dragAndCheck(BoundProgram& bound, const DragCase& c, double ratio) {
 
 TEST(DragTest, PressOnTheTitleMovesTheWindowWithThePointerUntilTheRelease) {
   const std::vector<DragCase> cases = {
-      {"", FormId::Form1, "Label1"},        // the panel by its title text
-      {"", FormId::Form1, "Image7"},        // ... or the end of its title strip
-      {"Image5", FormId::Form5, "Label1"},  // the calibration window by its title
-      {"Image2", FormId::Form2, "Label1"},  // the help window
-      {"Image4", FormId::Form4, ""},        // the magnifier anywhere
+      {"", WindowId::MainPanel, "Label1"},          // the panel by its title text
+      {"", WindowId::MainPanel, "Image7"},          // ... or the end of its title strip
+      {"Image5", WindowId::Calibration, "Label1"},  // the calibration window by its title
+      {"Image2", WindowId::Help, "Label1"},         // the help window
+      {"Image4", WindowId::Magnifier, ""},          // the magnifier anywhere
   };
   for (double ratio : {1.0, 2.0})
     for (const DragCase& c : cases) {
@@ -416,20 +416,20 @@ TEST(DragTest, PressOnTheTitleMovesTheWindowWithThePointerUntilTheRelease) {
 TEST_F(InputTest, DoubleClickClosesTheMagnifier) {
   start();
   click(panel(), "Image4");
-  Window* magnifier = program.get(FormId::Form4);
+  Window* magnifier = program.get(WindowId::Magnifier);
   ASSERT_NE(magnifier, nullptr);
   QPointer<FormWidget> shown = &formOf(*magnifier);
   QWindow* window = shown->windowHandle();
   ASSERT_NE(window, nullptr);
   QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(80, 80));
-  EXPECT_EQ(program.get(FormId::Form4), nullptr);
+  EXPECT_EQ(program.get(WindowId::Magnifier), nullptr);
   EXPECT_EQ(widget(panel(), "Image4").toolTip(), q(u"启用放大镜"));
   EXPECT_TRUE(shown.isNull() || !shown->isVisible());
   flushDeletes();
   EXPECT_TRUE(shown.isNull());
   // The button opens it again.
   click(panel(), "Image4");
-  EXPECT_NE(program.get(FormId::Form4), nullptr);
+  EXPECT_NE(program.get(WindowId::Magnifier), nullptr);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "bound_program.h"
 #include "platform/qt/looks.h"
-#include "settings/form5.h"
+#include "settings/calibration_window.h"
 
 namespace caromin {
 namespace {
@@ -27,7 +27,7 @@ using testing::q;
 class WindowBindingTest : public BoundProgramTest {};
 
 TEST_F(WindowBindingTest, PanelShowsItsCaptionAndLabelTexts) {
-  Form1& form = start();
+  MainPanel& form = start();
   EXPECT_EQ(formOf(form).windowTitle(), "Caromin");
   const std::vector<std::pair<std::string, std::u16string>> labels = {
       {"Label1", u"Caromin"}, {"Label2", u"欢迎使用,帮助按\"?\"键!"},
@@ -59,7 +59,7 @@ TEST_F(WindowBindingTest, CalibrationWindowShowsFieldButtonAndCheckBoxTexts) {
 TEST_F(WindowBindingTest, HelpNoticeShowsEachCarriageReturnAsALineBreak) {
   start();
   click(panel(), "Image2");
-  const QString text = widget<QLabel>(*program.get(FormId::Form2), "Label4").text();
+  const QString text = widget<QLabel>(*program.get(WindowId::Help), "Label4").text();
   EXPECT_FALSE(text.contains('\r'));
   const QStringList lines = text.split('\n');
   ASSERT_EQ(lines.size(), 4);
@@ -99,8 +99,8 @@ TEST_F(WindowBindingTest, ControlsAndWindowsSitAtTheirTwipsOver15) {
 }
 
 TEST_F(WindowBindingTest, GeometryFollowsTheModel) {
-  Form1& form = start();
-  form.Label2.setRect({150, 450, 1500, 300});
+  MainPanel& form = start();
+  form.statusLine.setRect({150, 450, 1500, 300});
   EXPECT_EQ(widget(form, "Label2").geometry(), QRect(10, 30, 100, 20));
   form.move(1500, 3000);
   EXPECT_EQ(formOf(form).geometry(), QRect(100, 200, 310, 76));
@@ -110,7 +110,7 @@ TEST_F(WindowBindingTest, GeometryFollowsTheModel) {
 
 TEST(WindowBindingScaleTest, OnADisplayWithTwoPixelsPerUnitEverythingIsHalved) {
   BoundProgram bound(2.0);
-  Form1& form = bound.start();
+  MainPanel& form = bound.start();
   // Physical pixels (712, 635, 310, 76) and (6.67, 27.33)-(151.67, 44.33), halved and rounded
   // per edge.
   EXPECT_EQ(bound.formOf(form).geometry(), QRect(356, 318, 155, 38));
@@ -120,7 +120,7 @@ TEST(WindowBindingScaleTest, OnADisplayWithTwoPixelsPerUnitEverythingIsHalved) {
 }
 
 TEST_F(WindowBindingTest, LabelsTakeTheModelsFontsAndColours) {
-  Form1& form = start();
+  MainPanel& form = start();
   struct Case {
     std::string control;
     int pixelSize;  // points * 96 / 72
@@ -150,7 +150,7 @@ TEST_F(WindowBindingTest, LabelsTakeTheModelsFontsAndColours) {
 }
 
 TEST_F(WindowBindingTest, PanelButtonTooltipsTellWhetherTheirWindowIsOpen) {
-  Form1& form = start();
+  MainPanel& form = start();
   struct Case {
     std::string button;
     std::u16string closed;
@@ -174,28 +174,28 @@ TEST_F(WindowBindingTest, PanelButtonTooltipsTellWhetherTheirWindowIsOpen) {
 
   // Closed by its own close image, the help window's button reads "closed" again.
   click(form, "Image2");
-  click(*program.get(FormId::Form2), "Image1");
+  click(*program.get(WindowId::Help), "Image1");
   EXPECT_EQ(widget(form, "Image2").toolTip(), q(u"请先阅读如何使用"));
 }
 
 TEST_F(WindowBindingTest, EnabledVisibleAndCheckedFollowTheModel) {
   start();
-  auto& form = static_cast<Form5&>(openCalibration());
+  auto& form = static_cast<CalibrationWindow&>(openCalibration());
   // No data file yet: "use the previous settings" is disabled.
   EXPECT_FALSE(widget(form, "Command5").isEnabled());
   EXPECT_TRUE(widget(form, "Command4").isEnabled());
 
-  form.Label2.setVisible(false);
+  form.topLabel.setVisible(false);
   EXPECT_TRUE(widget(form, "Label2").isHidden());
-  form.Label2.setVisible(true);
+  form.topLabel.setVisible(true);
   EXPECT_TRUE(widget(form, "Label2").isVisible());
 
-  form.Text3.setEnabled(false);
+  form.leftField.setEnabled(false);
   EXPECT_FALSE(widget(form, "Text3").isEnabled());
 
-  form.Check1.setChecked(true);
+  form.warnCheck.setChecked(true);
   EXPECT_TRUE(widget<QCheckBox>(form, "Check1").isChecked());
-  form.Check1.setChecked(false);
+  form.warnCheck.setChecked(false);
   EXPECT_FALSE(widget<QCheckBox>(form, "Check1").isChecked());
 }
 
@@ -203,7 +203,7 @@ TEST_F(WindowBindingTest, ImportButtonFillsTheListWithTheStoredTitles) {
   storeRecord({3, u"三号台", 10, 20, 30, 40, 5, true});
   storeRecord({7, u"七号台", 11, 21, 31, 41, 6, false});
   start();
-  auto& form = static_cast<Form5&>(openCalibration());
+  auto& form = static_cast<CalibrationWindow&>(openCalibration());
   auto& list = widget<QComboBox>(form, "List1");
   EXPECT_EQ(list.count(), 0);
 
@@ -214,23 +214,23 @@ TEST_F(WindowBindingTest, ImportButtonFillsTheListWithTheStoredTitles) {
   const QStringList expected = {"1.", "2.", "3.三号台", "4.", "5.", "6.", "7.七号台", "8.", "9."};
   for (int i = 0; i < list.count(); ++i) {
     EXPECT_EQ(list.itemText(i).trimmed(), expected[i]) << i;
-    EXPECT_EQ(list.itemText(i), q(form.List1.items()[static_cast<std::size_t>(i)].text)) << i;
+    EXPECT_EQ(list.itemText(i), q(form.recordList.items()[static_cast<std::size_t>(i)].text)) << i;
   }
   EXPECT_EQ(list.currentIndex(), -1);
 }
 
 TEST_F(WindowBindingTest, AWidgetComesWithEachOpenedWindowAndGoesWhenItCloses) {
-  Form1& form = start();
+  MainPanel& form = start();
   struct Case {
     std::string button;
-    FormId id;
+    WindowId id;
     std::string name;
   };
   const std::vector<Case> cases = {
-      {"Image2", FormId::Form2, "Form2"},
-      {"Image3", FormId::Form3, "Form3"},
-      {"Image4", FormId::Form4, "Form4"},
-      {"Image5", FormId::Form5, "Form5"},
+      {"Image2", WindowId::Help, "Form2"},
+      {"Image3", WindowId::About, "Form3"},
+      {"Image4", WindowId::Magnifier, "Form4"},
+      {"Image5", WindowId::Calibration, "Form5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,18 +258,18 @@ TEST_F(WindowBindingTest, AWidgetComesWithEachOpenedWindowAndGoesWhenItCloses) {
 }
 
 TEST_F(WindowBindingTest, AWindowClosedFromItsOwnControlTakesItsWidgetAlong) {
-  Form1& form = start();
+  MainPanel& form = start();
   struct Case {
     std::string button;
-    FormId id;
+    WindowId id;
     std::string control;  // closes the window from its own event
   };
   const std::vector<Case> cases = {
-      {"Image2", FormId::Form2, "Image1"},    // help: close image
-      {"Image2", FormId::Form2, "Label3"},    // help: "read the help" link
-      {"Image3", FormId::Form3, "Image1"},    // about: close image
-      {"Image5", FormId::Form5, "Image1"},    // calibration: close image
-      {"Image5", FormId::Form5, "Command3"},  // calibration: cancel
+      {"Image2", WindowId::Help, "Image1"},           // help: close image
+      {"Image2", WindowId::Help, "Label3"},           // help: "read the help" link
+      {"Image3", WindowId::About, "Image1"},          // about: close image
+      {"Image5", WindowId::Calibration, "Image1"},    // calibration: close image
+      {"Image5", WindowId::Calibration, "Command3"},  // calibration: cancel
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button + " " + c.control);
@@ -297,19 +297,19 @@ TEST_F(WindowBindingTest, AWindowClosedFromItsOwnControlTakesItsWidgetAlong) {
 TEST_F(WindowBindingTest, AWindowLoadedButNotShownHasAHiddenWidget) {
   start();
   calibrate();
-  ASSERT_EQ(program.get(FormId::Form5), nullptr);  // the confirm closed it
+  ASSERT_EQ(program.get(WindowId::Calibration), nullptr);  // the confirm closed it
   pointer(300, 200);
   QTest::keyClick(&formOf(panel()), '1');
   wait(10);
   // Cancelling reads the calibration window's dwell field: the window is created, unseen.
   QTest::keyClick(&formOf(panel()), '0');
-  Window* calibration = program.get(FormId::Form5);
+  Window* calibration = program.get(WindowId::Calibration);
   ASSERT_NE(calibration, nullptr);
   EXPECT_FALSE(calibration->visible());
   EXPECT_FALSE(formOf(*calibration).isVisible());
 
   click(panel(), "Image5");
-  EXPECT_EQ(program.get(FormId::Form5), calibration);
+  EXPECT_EQ(program.get(WindowId::Calibration), calibration);
   EXPECT_TRUE(formOf(*calibration).isVisible());
 }
 
@@ -320,7 +320,7 @@ TEST_F(WindowBindingTest, WindowSystemCloseAsksTheModel) {
   for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"})
     typeOver(calibration, field, "12");
   click(calibration, "Command1");
-  Window* dialog = program.get(FormId::Form6);
+  Window* dialog = program.get(WindowId::SaveRecord);
   ASSERT_NE(dialog, nullptr);
   QPointer<FormWidget> shown = &formOf(*dialog);
   EXPECT_TRUE(shown->isVisible());
@@ -328,8 +328,8 @@ TEST_F(WindowBindingTest, WindowSystemCloseAsksTheModel) {
   EXPECT_EQ(shown->pos(), QPoint(352, 339));
   EXPECT_EQ(shown->size(), QSize(320, 89));  // 4800 x 1335 twips
   shown->close();
-  EXPECT_EQ(program.get(FormId::Form6), nullptr);
-  EXPECT_NE(program.get(FormId::Form5), nullptr);
+  EXPECT_EQ(program.get(WindowId::SaveRecord), nullptr);
+  EXPECT_NE(program.get(WindowId::Calibration), nullptr);
   flushDeletes();
   EXPECT_TRUE(shown.isNull());
 
@@ -343,7 +343,7 @@ TEST_F(WindowBindingTest, WindowSystemCloseAsksTheModel) {
 TEST_F(WindowBindingTest, MagnifierPaintsTheCopiedScreenUnderItsCrossHair) {
   start();
   click(panel(), "Image4");
-  Window& magnifier = *program.get(FormId::Form4);
+  Window& magnifier = *program.get(WindowId::Magnifier);
   EXPECT_EQ(formOf(magnifier).geometry(), QRect(0, 608, 160, 160));  // (0, 9120, 2400, 2400)
 
   pointer(500, 400);
@@ -376,7 +376,7 @@ TEST(WindowBindingDesktopTest, EllipticShapeIsInLogicalUnits) {
     BoundProgram bound(ratio);
     bound.start();
     bound.click(bound.panel(), "Image4");
-    Window& magnifier = *bound.program.get(FormId::Form4);
+    Window& magnifier = *bound.program.get(WindowId::Magnifier);
     // The magnifier asks for the ellipse in its 160 x 160 physical pixels.
     ASSERT_FALSE(bound.desktop.shapes.empty());
     const FakeDesktop::EllipticShape shape = bound.desktop.shapes.back();
@@ -396,7 +396,7 @@ TEST(WindowBindingDesktopTest, EllipticShapeIsInLogicalUnits) {
 }
 
 TEST_F(WindowBindingTest, KeepingAWindowTopmostKeepsItShownWhereItWas) {
-  Form1& form = start();
+  MainPanel& form = start();
   FormWidget& shown = formOf(form);
   const QRect before = shown.geometry();
   binding.keepTopmost(form);

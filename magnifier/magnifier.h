@@ -7,22 +7,22 @@
 
 namespace caromin {
 
-class Form4 final : public Window {
+class Magnifier final : public Window {
  public:
-  static constexpr FormId kId = FormId::Form4;
-  explicit Form4(Program& program);
+  static constexpr WindowId kId = WindowId::Magnifier;
+  explicit Magnifier(Program& program);
   void load() override;
 
   /// One refresh of the picture.
-  void Zoom();
+  void refresh();
 
-  Control Line1;
-  Control Line2;
-  Timer Timer1;
-  Timer Timer2;
+  Control verticalHair;
+  Control horizontalHair;
+  Timer refreshTimer;
+  Timer dragTimer;
 
-  float ScreenW = 0;  ///< the screen's width in pixels, measured at load
-  float ScreenH = 0;
+  float screenWidth = 0;  ///< the screen's width in pixels, measured at load
+  float screenHeight = 0;
 
  private:
   Program& program_;

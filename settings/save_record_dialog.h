@@ -7,21 +7,21 @@
 
 namespace caromin {
 
-class Form6 final : public Window {
+class SaveRecordDialog final : public Window {
  public:
-  static constexpr FormId kId = FormId::Form6;
-  explicit Form6(Program& program);
+  static constexpr WindowId kId = WindowId::SaveRecord;
+  explicit SaveRecordDialog(Program& program);
   void load() override;
 
-  Control Label1;
-  Control Text1;
-  Control Label2;
-  Control Text2;
-  Control Command1;
-  Control Command2;
+  Control slotLabel;
+  Control slotField;
+  Control titleLabel;
+  Control titleField;
+  Control okButton;
+  Control cancelButton;
 
  private:
-  void Form6_Command1_Click();
+  void saveRecord();
 
   Program& program_;
   DataFile file_;

@@ -1,8 +1,8 @@
-#include "info/form2.h"
+#include "info/help_window.h"
 
 #include <array>
 
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 #include "platform/text.h"
 
 namespace caromin {
@@ -41,31 +41,31 @@ constexpr int kMinimizedWithFocus = 2;
 
 }  // namespace
 
-Form2::Form2(Program& program)
+HelpWindow::HelpWindow(Program& program)
     : TitledWindow(program, "Form2", kId, u"  如何使用", 4680, 3090),
-      Label2(*this, "Label2", ControlKind::Label, {600, 480, 615, 375}, u"前言",
-             songti(true, false)),
-      Line1(*this, "Line1", ControlKind::Line, lineBox(240, 840, 4440, 840), {},
-            line(240, 840, 4440, 840)),
-      Line2(*this, "Line2", ControlKind::Line, lineBox(240, 840, 240, 2400), {},
-            line(240, 840, 240, 2400)),
-      Line3(*this, "Line3", ControlKind::Line, lineBox(4440, 840, 4440, 2400), {},
-            line(4440, 840, 4440, 2400)),
-      Line4(*this, "Line4", ControlKind::Line, lineBox(240, 2400, 4440, 2400), {},
-            line(240, 2400, 4440, 2400)),
-      Label4(*this, "Label4", ControlKind::Label, {360, 1080, 4095, 1215}),
-      Label3(*this, "Label3", ControlKind::Label, {2880, 2640, 1575, 255}, u" 阅读帮助->>> ",
-             songti(false, true)) {
+      prefaceHeading(*this, "Label2", ControlKind::Label, {600, 480, 615, 375}, u"前言",
+                     songti(true, false)),
+      frameTop(*this, "Line1", ControlKind::Line, lineBox(240, 840, 4440, 840), {},
+               line(240, 840, 4440, 840)),
+      frameLeft(*this, "Line2", ControlKind::Line, lineBox(240, 840, 240, 2400), {},
+                line(240, 840, 240, 2400)),
+      frameRight(*this, "Line3", ControlKind::Line, lineBox(4440, 840, 4440, 2400), {},
+                 line(4440, 840, 4440, 2400)),
+      frameBottom(*this, "Line4", ControlKind::Line, lineBox(240, 2400, 4440, 2400), {},
+                  line(240, 2400, 4440, 2400)),
+      notice(*this, "Label4", ControlKind::Label, {360, 1080, 4095, 1215}),
+      helpLink(*this, "Label3", ControlKind::Label, {2880, 2640, 1575, 255}, u" 阅读帮助->>> ",
+               songti(false, true)) {
   setCaption(u"如何使用");
-  on(WindowEvent::Click, "Label3", [this] { Form2_Label3_Click(); });
+  on(WindowEvent::Click, "Label3", [this] { openHelpPage(); });
 }
 
-void Form2::load() {
+void HelpWindow::load() {
   loadTitleRow();
-  Label4.setText(std::u16string(kNotice));
+  notice.setText(std::u16string(kNotice));
 }
 
-void Form2::Form2_Label3_Click() {
+void HelpWindow::openHelpPage() {
   Desktop& d = desktop();
   const std::filesystem::path page = d.programDirectory() / "DataFiles" / "Help" / "Help.htm";
   bool started = false;
@@ -83,7 +83,7 @@ void Form2::Form2_Label3_Click() {
     else if (!d.openDocument(page))
       d.messageBox(u"错误!无法打开帮助文件!\n\r" + page.u16string());
   }
-  program_.form1().showButtonClosed(kId);
+  program_.mainPanel().showButtonClosed(kId);
   program_.unload(kId);
 }
 

@@ -9,40 +9,40 @@
 
 namespace caromin {
 
-class Form1 final : public Window {
+class MainPanel final : public Window {
  public:
-  static constexpr FormId kId = FormId::Form1;
-  explicit Form1(Program& program);
+  static constexpr WindowId kId = WindowId::MainPanel;
+  explicit MainPanel(Program& program);
 
   /// Form1_Form_Load: single instance, size and place, locked shot state, topmost.
   void load() override;
 
   /// Sets the panel button of a window back to its closed-state tooltip.
-  void showButtonClosed(FormId window);
+  void showButtonClosed(WindowId window);
   /// Closes a window as the panel's buttons do: its button returns to the closed state.
-  void closeWindow(FormId window);
+  void closeWindow(WindowId window);
 
-  Control Image1;
-  Control Label1;
-  Control Image2;
-  Control Image3;
-  Control Image4;
-  Control Image5;
-  Control Image6;
-  Control Image7;
-  Control Image8;
-  Control Label2;
-  Control Label6;
-  Control Label3;
-  Control Label4;
-  Control Label7;
-  Control Label5;
-  Timer Timer1;
-  Timer Timer2;
-  Timer Timer3;
-  Timer Timer4;
-  Timer Timer5;
-  Timer Timer6;
+  Control titleStrip;
+  Control titleLabel;
+  Control helpButton;
+  Control aboutButton;
+  Control magnifierButton;
+  Control settingsButton;
+  Control quitButton;
+  Control titleEnd;
+  Control textBackground;
+  Control statusLine;
+  Control recordLine;
+  Control coordinateLine;
+  Control stepLine;
+  Control countdown;
+  Control keyPrompt;
+  Timer dragTimer;
+  Timer coordinateTimer;
+  Timer interpreterTimer;
+  Timer dwellTimer;
+  Timer glideTimer;
+  Timer exitTimer;
 
   ShotPlanner shot;
 
@@ -50,11 +50,11 @@ class Form1 final : public Window {
   bool onKeyPress(int code) override;
 
  private:
-  void Form1_WindowButton_Click(FormId window);
-  void Form1_Image6_Click();
-  void Form1_Label7_Click();
-  void Form1_Timer2_Timer();
-  void Form1_Timer6_Timer();
+  void toggleWindow(WindowId window);
+  void quit();
+  void restartSequence();
+  void showPointerCoordinates();
+  void slideOut();
 
   Program& program_;
   TitleDrag drag_;

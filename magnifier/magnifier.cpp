@@ -1,6 +1,6 @@
-#include "magnifier/form4.h"
+#include "magnifier/magnifier.h"
 
-#include "panel/form1.h"
+#include "panel/main_panel.h"
 
 namespace caromin {
 
@@ -33,47 +33,47 @@ i16 magnifierSourceOrigin(std::int32_t c, float screenPixels) {
   return sat16(static_cast<long long>(c) - kHalfSource);
 }
 
-Form4::Form4(Program& program)
+Magnifier::Magnifier(Program& program)
     : Window(program, "Form4"),
-      Line1(*this, "Line1", ControlKind::Line, {1200, 375, 0, 1650}, {},
-            crossHair(1200, 375, 1200, 2025)),
-      Line2(*this, "Line2", ControlKind::Line, {375, 1200, 1650, 0}, {},
-            crossHair(375, 1200, 2025, 1200)),
-      Timer1(program.desktop().scheduler(), "Timer1", 100, true),
-      Timer2(program.desktop().scheduler(), "Timer2", 1, false),
+      verticalHair(*this, "Line1", ControlKind::Line, {1200, 375, 0, 1650}, {},
+                   crossHair(1200, 375, 1200, 2025)),
+      horizontalHair(*this, "Line2", ControlKind::Line, {375, 1200, 1650, 0}, {},
+                     crossHair(375, 1200, 2025, 1200)),
+      refreshTimer(program.desktop().scheduler(), "Timer1", 100, true),
+      dragTimer(program.desktop().scheduler(), "Timer2", 1, false),
       program_(program),
-      drag_(*this, Timer2, program.globals().shot.TrackPoint, [this] {
+      drag_(*this, dragTimer, program.state().shot.trackPoint, [this] {
         cursor_ = desktop().cursorPos();
         return cursor_;
       }) {
   setCaption(u" 放大镜");
   on(WindowEvent::DblClick, "", [this] {
-    program_.form1().showButtonClosed(kId);
+    program_.mainPanel().showButtonClosed(kId);
     program_.unload(kId);
   });
   on(WindowEvent::MouseDown, "", [this] { drag_.press(); });
   on(WindowEvent::MouseUp, "", [this] { drag_.release(); });
-  bindTimer(Timer1, [this] { Zoom(); });
-  bindTimer(Timer2, [this] { drag_.step(); });
+  bindTimer(refreshTimer, [this] { refresh(); });
+  bindTimer(dragTimer, [this] { drag_.step(); });
 }
 
-void Form4::load() {
+void Magnifier::load() {
   Desktop& d = desktop();
   const TwipSize screen = d.screenSizeTwips();
   // Saturated like every window position, whatever size the desktop reports.
   setRect({0, sat32(static_cast<long long>(screen.height) - kSize), kSize, kSize});
-  ScreenW = static_cast<float>(screen.width) / 15.0f;
-  ScreenH = static_cast<float>(screen.height) / 15.0f;
+  screenWidth = static_cast<float>(screen.width) / 15.0f;
+  screenHeight = static_cast<float>(screen.height) / 15.0f;
   d.keepTopmost(*this);
   const TwipsPerPixel tpp = d.twipsPerPixel();
   d.shapeElliptic(*this, round32(static_cast<double>(kSize) / tpp.x),
                   round32(static_cast<double>(kSize) / tpp.y));
 }
 
-void Form4::Zoom() {
+void Magnifier::refresh() {
   cursor_ = desktop().cursorPos();
-  const i16 sx = magnifierSourceOrigin(cursor_.x, ScreenW);
-  const i16 sy = magnifierSourceOrigin(cursor_.y, ScreenH);
+  const i16 sx = magnifierSourceOrigin(cursor_.x, screenWidth);
+  const i16 sy = magnifierSourceOrigin(cursor_.y, screenHeight);
   // The cross-hair lines are drawn over the copy by the window itself.
   desktop().stretchScreen(*this, kTarget, {sx, sy, kSourceSize, kSourceSize});
 }

@@ -1,9 +1,9 @@
-#include "settings/form6.h"
+#include "settings/save_record_dialog.h"
 
 #include "panel/title_row.h"
 #include "platform/number_text.h"
 #include "settings/calibration_derivation.h"
-#include "settings/form5.h"
+#include "settings/calibration_window.h"
 
 namespace caromin {
 
@@ -12,75 +12,75 @@ constexpr int kWidth = 4800;
 constexpr int kHeight = 1335;
 }  // namespace
 
-Form6::Form6(Program& program)
+SaveRecordDialog::SaveRecordDialog(Program& program)
     : Window(program, "Form6"),
-      Label1(*this, "Label1", ControlKind::Label, {240, 120, 4095, 255},
-             u"请输入要把当前的设置替换到哪条记录中!(1-9):"),
-      Text1(*this, "Text1", ControlKind::TextField, {4200, 120, 255, 270}),
-      Label2(*this, "Label2", ControlKind::Label, {360, 480, 1575, 255}, u"输入该记录的标题:"),
-      Text2(*this, "Text2", ControlKind::TextField, {2040, 480, 2295, 270}),
-      Command1(*this, "Command1", ControlKind::Button, {1320, 960, 735, 255}, u"确定"),
-      Command2(*this, "Command2", ControlKind::Button, {2520, 960, 735, 255}, u"取消"),
+      slotLabel(*this, "Label1", ControlKind::Label, {240, 120, 4095, 255},
+                u"请输入要把当前的设置替换到哪条记录中!(1-9):"),
+      slotField(*this, "Text1", ControlKind::TextField, {4200, 120, 255, 270}),
+      titleLabel(*this, "Label2", ControlKind::Label, {360, 480, 1575, 255}, u"输入该记录的标题:"),
+      titleField(*this, "Text2", ControlKind::TextField, {2040, 480, 2295, 270}),
+      okButton(*this, "Command1", ControlKind::Button, {1320, 960, 735, 255}, u"确定"),
+      cancelButton(*this, "Command2", ControlKind::Button, {2520, 960, 735, 255}, u"取消"),
       program_(program),
       file_(program.desktop()) {
   setFramed(true);
   setCaption(u"Caromin 保存设置");
   setRect({0, 0, kWidth, kHeight});
-  Text1.setMaxLength(1);
-  Text2.setMaxLength(24);
+  slotField.setMaxLength(1);
+  titleField.setMaxLength(24);
   setTabOrder({"Text1", "Command1", "Command2", "Text2"});
   setFocus("Text1");
-  on(WindowEvent::Click, "Command1", [this] { Form6_Command1_Click(); });
+  on(WindowEvent::Click, "Command1", [this] { saveRecord(); });
   on(WindowEvent::Click, "Command2", [this] { program_.unload(kId); });
   on(WindowEvent::Close, "", [this] { program_.unload(kId); });
 }
 
-void Form6::load() {
+void SaveRecordDialog::load() {
   setRect(centredOnScreen(kWidth, kHeight, desktop().screenSizeTwips()));
 }
 
-void Form6::Form6_Command1_Click() {
+void SaveRecordDialog::saveRecord() {
   Desktop& d = desktop();
-  const std::u16string& slotText = Text1.text();
+  const std::u16string& slotText = slotField.text();
   if (slotText.empty()) {
     d.messageBox(u"记录不能为空!");
     return;
   }
   if (slotText.size() != 1 || slotText[0] < u'1' || slotText[0] > u'9') {
     d.messageBox(u"输入一个数!");
-    Text1.setText({});
+    slotField.setText({});
     return;
   }
   // The data file holds titles in code page 936, where such characters would become "?": the
   // user edits the title rather than find another text stored than the one typed.
-  const std::u16string lost = titleCharactersLost(Text2.text());
+  const std::u16string lost = titleCharactersLost(titleField.text());
   if (!lost.empty()) {
     d.messageBox(u"标题中的字符\"" + lost + u"\"无法存入数据文件,\n\r请修改标题!");
     setFocus("Text2");
     return;
   }
   // The dialog closes with the calibration window, so its fields are the ones on screen.
-  Form5* fields = program_.get<Form5>();
+  CalibrationWindow* fields = program_.get<CalibrationWindow>();
   if (fields == nullptr) return;
   SettingsRecord record;
-  record.Slot = static_cast<i16>(slotText[0] - u'0');
-  record.Title = Text2.text();
-  const std::optional<i16> top = toInt16(fields->Text1.text());
-  const std::optional<i16> bottom = toInt16(fields->Text2.text());
-  const std::optional<i16> left = toInt16(fields->Text3.text());
-  const std::optional<i16> right = toInt16(fields->Text4.text());
-  const std::optional<i16> diameter = toInt16(fields->Text5.text());
+  record.slot = static_cast<i16>(slotText[0] - u'0');
+  record.title = titleField.text();
+  const std::optional<i16> top = toInt16(fields->topField.text());
+  const std::optional<i16> bottom = toInt16(fields->bottomField.text());
+  const std::optional<i16> left = toInt16(fields->leftField.text());
+  const std::optional<i16> right = toInt16(fields->rightField.text());
+  const std::optional<i16> diameter = toInt16(fields->diameterField.text());
   // A field that is no 16-bit number would store garbage: refuse it as the confirm step does.
   if (!top || !bottom || !left || !right || !diameter) {
     d.messageBox(std::u16string(kCalibrationInvalidMessage));
     return;
   }
-  record.TopY = *top;
-  record.BottomY = *bottom;
-  record.LeftX = *left;
-  record.RightX = *right;
-  record.Diameter = *diameter;
-  record.Warn = fields->Check1.checked();
+  record.topY = *top;
+  record.bottomY = *bottom;
+  record.leftX = *left;
+  record.rightX = *right;
+  record.diameter = *diameter;
+  record.warn = fields->warnCheck.checked();
 
   if (const auto refusal = file_.refusalOfOddFile()) {
     d.messageBox(refusal->message);

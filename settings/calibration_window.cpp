@@ -1,0 +1,232 @@
+#include "settings/calibration_window.h"
+
+#include "panel/main_panel.h"
+#include "platform/number_text.h"
+#include "platform/text.h"
+#include "settings/calibration_derivation.h"
+
+namespace caromin {
+
+namespace {
+
+constexpr int kPreviousSlot = 10;
+constexpr std::u16string_view kPreviousTitle = u"前一次的设置!";
+
+/// A field's text when it is exactly one capture letter, in either case.
+bool holdsLetter(const Control& field, char16_t upper) {
+  const std::u16string& t = field.text();
+  return t.size() == 1 && (t[0] == upper || t[0] == upper + (u'a' - u'A'));
+}
+
+}  // namespace
+
+CalibrationWindow::CalibrationWindow(Program& program)
+    : TitledWindow(program, "Form5", kId, u"  设置", 4680, 3090),
+      topLabel(*this, "Label2", ControlKind::Label, {840, 480, 2895, 255},
+               u"上岸的Y坐标(鼠标移于上岸处按W键)"),
+      topField(*this, "Text1", ControlKind::TextField, {2040, 720, 495, 270}),
+      leftLabel(*this, "Label4", ControlKind::Label, {240, 720, 1095, 615},
+                u"左岸的X坐标(鼠标移于左岸处按A键)"),
+      leftField(*this, "Text3", ControlKind::TextField, {1440, 840, 495, 270}),
+      rightField(*this, "Text4", ControlKind::TextField, {2640, 840, 495, 270}),
+      rightLabel(*this, "Label5", ControlKind::Label, {3240, 720, 1095, 615},
+                 u"右岸的X坐标(鼠标移于右岸处按D键)"),
+      bottomField(*this, "Text2", ControlKind::TextField, {2040, 1080, 495, 270}),
+      bottomLabel(*this, "Label3", ControlKind::Label, {960, 1440, 2895, 255},
+                  u"下岸的Y坐标(鼠标移于下岸处按S键)"),
+      diameterLabel(*this, "Label6", ControlKind::Label, {120, 1720, 4215, 255},
+                    u"球的直径(鼠标移于球左边沿按G后移于右边沿按H键)"),
+      diameterField(*this, "Text5", ControlKind::TextField, {4320, 1640, 255, 270}),
+      warnCheck(*this, "Check1", ControlKind::CheckBox, {600, 1920, 1575, 255}, u"可能误差时提示"),
+      dwellLabel(*this, "Label7", ControlKind::Label, {2400, 1950, 1575, 255},
+                 u"鼠标逗留时间(秒):"),
+      dwellField(*this, "Text6", ControlKind::TextField, {3960, 1920, 300, 270}),
+      importButton(*this, "Command4", ControlKind::Button, {120, 2280, 1575, 255},
+                   u"导入已有设置->"),
+      recordList(*this, "List1", ControlKind::List, {1800, 2280, 2775, 240}),
+      previousButton(*this, "Command5", ControlKind::Button, {240, 2640, 1335, 300},
+                     u"使用前次设置"),
+      saveButton(*this, "Command1", ControlKind::Button, {1680, 2640, 1335, 300}, u"保存当前设置"),
+      confirmButton(*this, "Command2", ControlKind::Button, {3120, 2640, 615, 300}, u"确定"),
+      cancelButton(*this, "Command3", ControlKind::Button, {3840, 2640, 615, 300}, u"取消"),
+      // Only a letter typed into a field gives the poll something to do: the program's own
+      // texts are numbers.
+      captureTimer(program.desktop().scheduler(), "Timer2", 1, true, TimerWake::Input),
+      file_(program.desktop()) {
+  setCaption(u"设置");
+  for (Control* field : {&topField, &bottomField, &leftField, &rightField}) field->setMaxLength(4);
+  diameterField.setMaxLength(2);
+  dwellField.setMaxLength(1);
+  topField.setTooltip(u"若按W键输入坐标,请先清空输入框内的内容!");
+  leftField.setTooltip(u"若按A键输入坐标,请先清空输入框内的内容!");
+  rightField.setTooltip(u"若按D键输入坐标,请先清空输入框内的内容!");
+  bottomField.setTooltip(u"若按S键输入坐标,请先清空输入框内的内容!");
+  diameterField.setTooltip(u"若按G和H键输入坐标,请先清空输入框内的内容!");
+  setTabOrder({"Text1", "Text2", "Text3", "Text4", "Text5", "Command1", "Command2", "Command3",
+               "Check1", "Command4", "List1", "Command5", "Text6"});
+  setFocus("Text1");
+
+  on(WindowEvent::Click, "Command1", [this] { openSaveDialog(); });
+  on(WindowEvent::Click, "Command2", [this] { confirmCalibration(); });
+  on(WindowEvent::Click, "Command3", [this] { cancel(); });
+  on(WindowEvent::Click, "Command4", [this] { listStoredRecords(); });
+  on(WindowEvent::Click, "Command5", [this] { usePreviousSettings(); });
+  on(WindowEvent::Click, "List1", [this] { loadChosenRecord(); });
+  on(WindowEvent::Click, "Check1", [this] { warnCheck.setChecked(!warnCheck.checked()); });
+  bindTimer(captureTimer, [this] { capturePointer(); });
+}
+
+void CalibrationWindow::load() {
+  loadTitleRow();
+  if (!file_.exists()) {
+    previousButton.setEnabled(false);
+  } else if (program_.state().calibration.ballDiameter != 0) {
+    loadSlot(kPreviousSlot);
+    previousButton.setEnabled(true);
+  }
+  dwellField.setText(decimalText(program_.state().calibration.dwellSeconds));
+}
+
+void CalibrationWindow::capturePointer() {
+  cursor_ = desktop().cursorPos();
+  const std::u16string x = decimalText(cursor_.x);
+  const std::u16string y = decimalText(cursor_.y);
+  if (holdsLetter(topField, u'W')) {
+    topField.setText(y);
+    setFocus("Text2");
+  }
+  if (holdsLetter(bottomField, u'S')) {
+    bottomField.setText(y);
+    setFocus("Text3");
+  }
+  if (holdsLetter(leftField, u'A')) {
+    leftField.setText(x);
+    setFocus("Text4");
+  }
+  if (holdsLetter(rightField, u'D')) {
+    rightField.setText(x);
+    setFocus("Text5");
+  }
+  i16& gEdgeX = program_.state().leftEdgeX;
+  if (holdsLetter(diameterField, u'G')) {
+    diameterField.setText({});
+    gEdgeX = sat16(cursor_.x);
+  }
+  if (holdsLetter(diameterField, u'H')) {
+    diameterField.setText(decimalText(std::abs(static_cast<long long>(gEdgeX) - cursor_.x)));
+    setFocus("Command2");
+  }
+}
+
+void CalibrationWindow::openSaveDialog() {
+  for (const Control* field : {&topField, &bottomField, &leftField, &rightField, &diameterField}) {
+    if (field->text().empty()) {
+      desktop().messageBox(u"不能保存设置,请设置好各项!\n\r包括上岸、下岸、左岸、右岸和直径!");
+      return;
+    }
+  }
+  program_.show(WindowId::SaveRecord);
+}
+
+void CalibrationWindow::confirmCalibration() {
+  const CalibrationResult result =
+      deriveCalibration({topField.text(), bottomField.text(), leftField.text(), rightField.text(),
+                         diameterField.text(), dwellField.text()});
+  if (const auto* rejection = std::get_if<CalibrationRejection>(&result)) {
+    desktop().messageBox(std::u16string(rejection->message));
+    return;
+  }
+  const DerivedCalibration& d = std::get<DerivedCalibration>(result);
+  ProgramState& g = program_.state();
+  g.calibration = {d.ballDiameter,     d.leftCushionX,        d.rightCushionX,
+                   d.topCushionY,      d.bottomCushionY,      d.middlePocketX,
+                   d.topMiddlePocketY, d.bottomMiddlePocketY, d.dwellSeconds};
+  g.shot.dwellTicks = d.dwellTicks;
+
+  // The count already stands at its limit: the first tick resets the panel for the new table.
+  MainPanel& panel = program_.mainPanel();
+  panel.dwellTimer.setInterval(1);
+  panel.dwellTimer.setEnabled(true);
+
+  if (const auto refusal = file_.refusalOfOddFile()) {
+    desktop().messageBox(refusal->message);
+  } else if (file_.exists()) {
+    SettingsRecord previous;
+    previous.slot = kPreviousSlot;
+    previous.title = kPreviousTitle;
+    // The derivation accepted these texts, so each is a number within 16 bits.
+    previous.topY = toInt16(topField.text()).value_or(0);
+    previous.bottomY = toInt16(bottomField.text()).value_or(0);
+    previous.leftX = toInt16(leftField.text()).value_or(0);
+    previous.rightX = toInt16(rightField.text()).value_or(0);
+    previous.diameter = toInt16(diameterField.text()).value_or(0);
+    previous.warn = warnCheck.checked();
+    if (const auto error = file_.writeRecord(previous)) desktop().messageBox(error->message);
+  }
+  desktop().keepTopmost(panel);
+  closeToPanel();
+}
+
+void CalibrationWindow::cancel() {
+  closeToPanel();
+}
+
+void CalibrationWindow::closeToPanel() {
+  MainPanel& panel = program_.mainPanel();
+  panel.showButtonClosed(kId);
+  program_.unload(kId);
+  program_.activate(panel);
+}
+
+void CalibrationWindow::listStoredRecords() {
+  if (const auto refusal = file_.refusalOfOddFile()) {
+    desktop().messageBox(refusal->message);
+    return;
+  }
+  if (!file_.exists()) {
+    desktop().messageBox(u"错误!没有找到存放设置的数据文件!");
+    return;
+  }
+  const TitlesRead read = file_.readTitles();
+  if (read.error) desktop().messageBox(read.error->message);
+  if (read.error && !read.listed) return;
+  for (int slot = 1; slot <= kTitledSlotCount; ++slot)
+    recordList.addItem({decimalText(slot) + u"." + read.titles[slot - 1], slot});
+  importButton.setEnabled(false);
+}
+
+void CalibrationWindow::usePreviousSettings() {
+  if (const auto refusal = file_.refusalOfOddFile()) {
+    desktop().messageBox(refusal->message);
+    return;
+  }
+  if (!file_.exists()) {
+    desktop().messageBox(u"错误!没有找到保存设置的数据文件!");
+    return;
+  }
+  loadSlot(kPreviousSlot);
+}
+
+void CalibrationWindow::loadChosenRecord() {
+  const int index = recordList.listIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= recordList.items().size()) return;
+  loadSlot(recordList.items()[static_cast<std::size_t>(index)].data);
+}
+
+void CalibrationWindow::loadSlot(int slot) {
+  const RecordRead read = file_.readRecord(slot);
+  if (const auto* error = std::get_if<DataFileError>(&read)) {
+    desktop().messageBox(error->message);
+    return;
+  }
+  const SettingsRecord& r = std::get<SettingsRecord>(read);
+  topField.setText(decimalText(r.topY));
+  bottomField.setText(decimalText(r.bottomY));
+  leftField.setText(decimalText(r.leftX));
+  rightField.setText(decimalText(r.rightX));
+  diameterField.setText(decimalText(r.diameter));
+  warnCheck.setChecked(r.warn);
+  program_.mainPanel().statusLine.setText(r.title);
+}
+
+}  // namespace caromin

@@ -1,0 +1,49 @@
+#pragma once
+/// The program-wide values: the published table calibration and the state of the shot being
+/// entered. One instance lives in the program; the windows and the shot logic share it.
+#include <string>
+
+#include "platform/int16.h"
+
+namespace caromin {
+
+/// A pixel position on the screen, origin top left, Y downwards.
+struct ScreenPoint {
+  i16 x = 0;
+  i16 y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+/// The table as the shot planner sees it, published by a confirmed calibration.
+struct TableCalibration {
+  i16 ballDiameter = 0;  ///< measured diameter plus one
+  i16 leftCushionX = 0;  ///< cushion lines: where a ball's centre lies touching the cushion
+  i16 rightCushionX = 0;
+  i16 topCushionY = 0;
+  i16 bottomCushionY = 0;
+  i16 middlePocketX = 0;
+  i16 topMiddlePocketY = 0;
+  i16 bottomMiddlePocketY = 0;
+  i16 dwellSeconds = 1;  ///< whole seconds the cursor is held at the aim point
+};
+
+/// The shot being described on the main panel.
+struct ShotState {
+  std::u16string keySequence;  ///< digits typed for this shot, oldest first
+  i16 maxKeyCode = -1;         ///< highest character code accepted now; -1 while locked
+  ScreenPoint targetBall;
+  ScreenPoint ballA;
+  ScreenPoint ballB;
+  ScreenPoint cueBall;
+  ScreenPoint aimPoint;
+  ScreenPoint trackPoint;  ///< glide position; during a window drag, the pointer's offset
+  i16 dwellTicks = 0;      ///< 100 per displayed second
+};
+
+struct ProgramState {
+  TableCalibration calibration;
+  ShotState shot;
+  i16 leftEdgeX = 0;  ///< pointer X remembered at the calibration key G, used at key H
+};
+
+}  // namespace caromin
