@@ -16,7 +16,7 @@ constexpr int kLineHeight = 255;
 
 }  // namespace
 
-AboutWindow::AboutWindow(Program& program)
+AboutWindow::AboutWindow(ProgramServices& program)
     : TitledWindow(program, "Form3", kId, u"  关于", 4680, 3090),
       picture(*this, "Image2", ControlKind::Image, {0, 300, 4680, 2790}, {}, pictureLook("about")),
       nameLabel(*this, "Label2", ControlKind::Label, {480, 600, 2055, 255}, u"Caromin",

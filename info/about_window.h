@@ -1,13 +1,13 @@
 #pragma once
 /// The about window: the program's name, version and build date over a picture.
-#include "panel/titled_window.h"
+#include "frame/titled_window.h"
 
 namespace caromin {
 
 class AboutWindow final : public TitledWindow {
  public:
   static constexpr WindowId kId = WindowId::About;
-  explicit AboutWindow(Program& program);
+  explicit AboutWindow(ProgramServices& program);
   void load() override;
 
   Control picture;

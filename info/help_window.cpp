@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "panel/main_panel.h"
 #include "platform/text.h"
 
 namespace caromin {
@@ -41,7 +40,7 @@ constexpr int kMinimizedWithFocus = 2;
 
 }  // namespace
 
-HelpWindow::HelpWindow(Program& program)
+HelpWindow::HelpWindow(ProgramServices& program)
     : TitledWindow(program, "Form2", kId, u"  如何使用", 4680, 3090),
       prefaceHeading(*this, "Label2", ControlKind::Label, {600, 480, 615, 375}, u"前言",
                      songti(true, false)),
@@ -83,7 +82,6 @@ void HelpWindow::openHelpPage() {
     else if (!d.openDocument(page))
       d.messageBox(u"错误!无法打开帮助文件!\n\r" + page.u16string());
   }
-  program_.mainPanel().showButtonClosed(kId);
   program_.unload(kId);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 /// The help window: a notice on what Caromin is for and a link that opens the help page.
-#include "panel/titled_window.h"
+#include "frame/titled_window.h"
 
 namespace caromin {
 
 class HelpWindow final : public TitledWindow {
  public:
   static constexpr WindowId kId = WindowId::Help;
-  explicit HelpWindow(Program& program);
+  explicit HelpWindow(ProgramServices& program);
   void load() override;
 
   Control prefaceHeading;

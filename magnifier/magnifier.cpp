@@ -1,7 +1,5 @@
 #include "magnifier/magnifier.h"
 
-#include "panel/main_panel.h"
-
 namespace caromin {
 
 namespace {
@@ -33,7 +31,7 @@ i16 magnifierSourceOrigin(std::int32_t c, float screenPixels) {
   return sat16(static_cast<long long>(c) - kHalfSource);
 }
 
-Magnifier::Magnifier(Program& program)
+Magnifier::Magnifier(ProgramServices& program)
     : Window(program, "Form4"),
       verticalHair(*this, "Line1", ControlKind::Line, {1200, 375, 0, 1650}, {},
                    crossHair(1200, 375, 1200, 2025)),
@@ -47,10 +45,7 @@ Magnifier::Magnifier(Program& program)
         return cursor_;
       }) {
   setCaption(u" 放大镜");
-  on(WindowEvent::DblClick, "", [this] {
-    program_.mainPanel().showButtonClosed(kId);
-    program_.unload(kId);
-  });
+  on(WindowEvent::DblClick, "", [this] { program_.unload(kId); });
   on(WindowEvent::MouseDown, "", [this] { drag_.press(); });
   on(WindowEvent::MouseUp, "", [this] { drag_.release(); });
   bindTimer(refreshTimer, [this] { refresh(); });

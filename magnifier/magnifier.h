@@ -1,16 +1,16 @@
 #pragma once
 /// The magnifier: a round window that shows the screen around the pointer enlarged two
 /// times, refreshed ten times a second, with a cross-hair at its centre.
-#include "panel/title_drag.h"
+#include "frame/program_services.h"
+#include "frame/title_drag.h"
 #include "platform/window.h"
-#include "program/program.h"
 
 namespace caromin {
 
 class Magnifier final : public Window {
  public:
   static constexpr WindowId kId = WindowId::Magnifier;
-  explicit Magnifier(Program& program);
+  explicit Magnifier(ProgramServices& program);
   void load() override;
 
   /// One refresh of the picture.
@@ -25,7 +25,7 @@ class Magnifier final : public Window {
   float screenHeight = 0;
 
  private:
-  Program& program_;
+  ProgramServices& program_;
   CursorPos cursor_;
   TitleDrag drag_;
 };

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/text.h"
-#include "settings/calibration_window.h"
 
 namespace caromin {
 
@@ -67,7 +66,7 @@ constexpr float kExitEndPixels = -312;
 
 }  // namespace
 
-MainPanel::MainPanel(Program& program)
+MainPanel::MainPanel(ProgramServices& program)
     : Window(program, "Form1"),
       titleStrip(*this, "Image1", ControlKind::Image, {0, 0, 2340, 375}, {},
                  pictureLook("title_strip")),
@@ -110,7 +109,7 @@ MainPanel::MainPanel(Program& program)
       shot(program.state(), program.desktop(),
            {stepLine, keyPrompt, recordLine, countdown, interpreterTimer, dwellTimer, glideTimer,
             exitTimer},
-           [&program] { return program.load<CalibrationWindow>().dwellField.text(); }),
+           [&program] { return program.dwellFieldText(); }),
       program_(program),
       drag_(*this, dragTimer, program.state().shot.trackPoint,
             [this] { return shot.readCursor(); }) {
@@ -171,18 +170,17 @@ void MainPanel::showButtonClosed(WindowId window) {
     control(b->button)->setTooltip(std::u16string(b->closedTip));
 }
 
-void MainPanel::closeWindow(WindowId window) {
-  if (program_.get(window) == nullptr) return;
-  showButtonClosed(window);
-  program_.unload(window);
+void MainPanel::startAfresh() {
+  // The count already stands at its limit: the first tick resets the panel.
+  dwellTimer.setInterval(1);
+  dwellTimer.setEnabled(true);
 }
 
 void MainPanel::toggleWindow(WindowId window) {
   const WindowButton& b = *buttonFor(window);
-  for (int i = 0; i < b.closeFirstCount; ++i) closeWindow(b.closeFirst[i]);
+  for (int i = 0; i < b.closeFirstCount; ++i) program_.unload(b.closeFirst[i]);
   Control& button = *control(b.button);
   if (button.tooltip() == b.openTip) {
-    button.setTooltip(std::u16string(b.closedTip));
     program_.unload(window);
     return;
   }
@@ -194,7 +192,7 @@ void MainPanel::toggleWindow(WindowId window) {
 
 void MainPanel::quit() {
   for (WindowId id : {WindowId::Help, WindowId::About, WindowId::Magnifier, WindowId::Calibration})
-    closeWindow(id);
+    program_.unload(id);
   exitTimer.setEnabled(true);
 }
 

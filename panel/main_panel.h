@@ -2,9 +2,9 @@
 /// The main panel: the program's first window, a small strip at the bottom right of the
 /// screen with a title row of picture buttons (help, about, magnifier, settings, quit) and
 /// three lines of status text. Keys typed on it describe and steer a shot.
-#include "panel/title_drag.h"
+#include "frame/program_services.h"
+#include "frame/title_drag.h"
 #include "platform/window.h"
-#include "program/program.h"
 #include "shot/shot_planner.h"
 
 namespace caromin {
@@ -12,15 +12,16 @@ namespace caromin {
 class MainPanel final : public Window {
  public:
   static constexpr WindowId kId = WindowId::MainPanel;
-  explicit MainPanel(Program& program);
+  explicit MainPanel(ProgramServices& program);
 
-  /// Form1_Form_Load: single instance, size and place, locked shot state, topmost.
+  /// Single instance, size and place, locked shot state, topmost.
   void load() override;
 
-  /// Sets the panel button of a window back to its closed-state tooltip.
+  /// Sets the panel button of a window back to its closed-state tooltip (the program does
+  /// this whenever a window closes).
   void showButtonClosed(WindowId window);
-  /// Closes a window as the panel's buttons do: its button returns to the closed state.
-  void closeWindow(WindowId window);
+  /// A new table is published: the next dwell tick resets the panel for it.
+  void startAfresh();
 
   Control titleStrip;
   Control titleLabel;
@@ -56,7 +57,7 @@ class MainPanel final : public Window {
   void showPointerCoordinates();
   void slideOut();
 
-  Program& program_;
+  ProgramServices& program_;
   TitleDrag drag_;
 };
 

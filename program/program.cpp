@@ -15,7 +15,7 @@ Program::Program(Desktop& desktop, WindowObserver& observer)
 Program::~Program() {
   // Destroy windows (and their timers) while the program is still whole.
   closed_.clear();
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) it->reset();
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) it->reset();
 }
 
 std::unique_ptr<Window> Program::create(WindowId id) {
@@ -45,7 +45,7 @@ MainPanel& Program::mainPanel() const {
 }
 
 Window& Program::load(WindowId id) {
-  std::unique_ptr<Window>& slot = forms_[index(id)];
+  std::unique_ptr<Window>& slot = windows_[index(id)];
   if (!slot) {
     slot = create(id);
     Window& window = *slot;
@@ -67,8 +67,11 @@ Window& Program::show(WindowId id) {
 }
 
 void Program::unload(WindowId id) {
-  std::unique_ptr<Window>& slot = forms_[index(id)];
+  std::unique_ptr<Window>& slot = windows_[index(id)];
   if (!slot) return;
+  // Every way of closing a window sets its panel button back to the closed state.
+  if (MainPanel* panel = get<MainPanel>(); panel != nullptr && id != WindowId::MainPanel)
+    panel->showButtonClosed(id);
   // The save dialog reads the calibration window's fields: it never outlives them.
   if (id == WindowId::Calibration) unload(WindowId::SaveRecord);
   std::unique_ptr<Window> window = std::move(slot);
@@ -82,14 +85,14 @@ void Program::unload(WindowId id) {
 
 std::vector<Window*> Program::windows() const {
   std::vector<Window*> list;
-  for (const auto& form : forms_)
-    if (form) list.push_back(form.get());
+  for (const auto& w : windows_)
+    if (w) list.push_back(w.get());
   return list;
 }
 
 Window* Program::window(std::string_view name) const {
-  for (const auto& form : forms_)
-    if (form && form->name() == name) return form.get();
+  for (const auto& w : windows_)
+    if (w && w->name() == name) return w.get();
   return nullptr;
 }
 
@@ -110,10 +113,30 @@ void Program::activate(Window& window) {
 void Program::endProgram() {
   if (ended_) return;
   ended_ = true;
-  for (const auto& form : forms_)
-    if (form)
-      for (Timer* timer : form->timers()) timer->setEnabled(false);
+  for (const auto& w : windows_)
+    if (w)
+      for (Timer* timer : w->timers()) timer->setEnabled(false);
   desktop_.endProgram();
+}
+
+void Program::activatePanel() {
+  activate(mainPanel());
+}
+
+void Program::keepPanelTopmost() {
+  desktop_.keepTopmost(mainPanel());
+}
+
+void Program::showStatus(const std::u16string& text) {
+  mainPanel().statusLine.setText(text);
+}
+
+std::u16string Program::dwellFieldText() {
+  return load<CalibrationWindow>().dwellField.text();
+}
+
+void Program::calibrationConfirmed() {
+  mainPanel().startAfresh();
 }
 
 }  // namespace caromin

@@ -7,17 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/program_services.h"
 #include "platform/desktop.h"
-#include "platform/window.h"
-#include "state/program_state.h"
 
 namespace caromin {
 
-enum class WindowId { MainPanel, Help, About, Magnifier, Calibration, SaveRecord };
-
 class MainPanel;
 
-class Program final : public WindowHost {
+class Program final : public ProgramServices {
  public:
   Program(Desktop& desktop, WindowObserver& observer);
   ~Program() override;
@@ -25,35 +22,32 @@ class Program final : public WindowHost {
   /// Creates and shows the main panel; a second instance shows its message and ends instead.
   void start();
 
-  ProgramState& state() { return state_; }
   bool ended() const { return ended_; }
-  /// Ends the program at once: no further event is handled.
-  void endProgram();
-
-  /// The window if it exists (shown or hidden), else nullptr.
-  Window* get(WindowId id) const { return forms_[index(id)].get(); }
   /// The window, created and loaded (but not shown) when it does not exist yet.
   Window& load(WindowId id);
-  /// The window, loaded if needed, then shown.
-  Window& show(WindowId id);
-  /// Closes the window: it is hidden, its timers stop and it is discarded once the current
-  /// event has been handled. Closing a window that does not exist does nothing.
-  void unload(WindowId id);
-
-  template <class F>
-  F* get() const {
-    return static_cast<F*>(get(F::kId));
+  template <class W>
+  W& load() {
+    return static_cast<W&>(load(W::kId));
   }
-  template <class F>
-  F& load() {
-    return static_cast<F&>(load(F::kId));
-  }
+  using ProgramServices::get;
   MainPanel& mainPanel() const;
 
-  /// The windows that exist, in form order.
+  /// The windows that exist, in the order of their ids.
   std::vector<Window*> windows() const;
   Window* window(std::string_view name) const;
   Window* activeWindow() const { return active_; }
+
+  // ProgramServices
+  ProgramState& state() override { return state_; }
+  Window* get(WindowId id) const override { return windows_[index(id)].get(); }
+  Window& show(WindowId id) override;
+  void unload(WindowId id) override;
+  void endProgram() override;
+  void activatePanel() override;
+  void keepPanelTopmost() override;
+  void showStatus(const std::u16string& text) override;
+  std::u16string dwellFieldText() override;
+  void calibrationConfirmed() override;
 
   // WindowHost
   Desktop& desktop() override { return desktop_; }
@@ -68,7 +62,7 @@ class Program final : public WindowHost {
   Desktop& desktop_;
   WindowObserver& observer_;
   ProgramState state_;
-  std::array<std::unique_ptr<Window>, 6> forms_;
+  std::array<std::unique_ptr<Window>, 6> windows_;
   /// Windows closed during the current event, destroyed when it has been handled.
   std::vector<std::unique_ptr<Window>> closed_;
   Window* active_ = nullptr;

@@ -1,6 +1,5 @@
 #include "settings/calibration_window.h"
 
-#include "panel/main_panel.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "settings/calibration_derivation.h"
@@ -20,7 +19,7 @@ bool holdsLetter(const Control& field, char16_t upper) {
 
 }  // namespace
 
-CalibrationWindow::CalibrationWindow(Program& program)
+CalibrationWindow::CalibrationWindow(ProgramServices& program)
     : TitledWindow(program, "Form5", kId, u"  设置", 4680, 3090),
       topLabel(*this, "Label2", ControlKind::Label, {840, 480, 2895, 255},
                u"上岸的Y坐标(鼠标移于上岸处按W键)"),
@@ -143,10 +142,7 @@ void CalibrationWindow::confirmCalibration() {
                    d.topMiddlePocketY, d.bottomMiddlePocketY, d.dwellSeconds};
   g.shot.dwellTicks = d.dwellTicks;
 
-  // The count already stands at its limit: the first tick resets the panel for the new table.
-  MainPanel& panel = program_.mainPanel();
-  panel.dwellTimer.setInterval(1);
-  panel.dwellTimer.setEnabled(true);
+  program_.calibrationConfirmed();
 
   if (const auto refusal = file_.refusalOfOddFile()) {
     desktop().messageBox(refusal->message);
@@ -163,7 +159,7 @@ void CalibrationWindow::confirmCalibration() {
     previous.warn = warnCheck.checked();
     if (const auto error = file_.writeRecord(previous)) desktop().messageBox(error->message);
   }
-  desktop().keepTopmost(panel);
+  program_.keepPanelTopmost();
   closeToPanel();
 }
 
@@ -172,10 +168,8 @@ void CalibrationWindow::cancel() {
 }
 
 void CalibrationWindow::closeToPanel() {
-  MainPanel& panel = program_.mainPanel();
-  panel.showButtonClosed(kId);
   program_.unload(kId);
-  program_.activate(panel);
+  program_.activatePanel();
 }
 
 void CalibrationWindow::listStoredRecords() {
@@ -226,7 +220,7 @@ void CalibrationWindow::loadSlot(int slot) {
   rightField.setText(decimalText(r.rightX));
   diameterField.setText(decimalText(r.diameter));
   warnCheck.setChecked(r.warn);
-  program_.mainPanel().statusLine.setText(r.title);
+  program_.showStatus(r.title);
 }
 
 }  // namespace caromin

@@ -3,7 +3,7 @@
 /// types a letter; the window writes the pointer's coordinate into the matching field.
 /// Confirming derives and publishes the table model, stores the fields as the previous
 /// settings and arms the main panel.
-#include "panel/titled_window.h"
+#include "frame/titled_window.h"
 #include "settings/data_file.h"
 
 namespace caromin {
@@ -11,7 +11,7 @@ namespace caromin {
 class CalibrationWindow final : public TitledWindow {
  public:
   static constexpr WindowId kId = WindowId::Calibration;
-  explicit CalibrationWindow(Program& program);
+  explicit CalibrationWindow(ProgramServices& program);
   void load() override;
 
   Control topLabel;

@@ -1,6 +1,6 @@
 #include "settings/save_record_dialog.h"
 
-#include "panel/title_row.h"
+#include "frame/title_row.h"
 #include "platform/number_text.h"
 #include "settings/calibration_derivation.h"
 #include "settings/calibration_window.h"
@@ -12,7 +12,7 @@ constexpr int kWidth = 4800;
 constexpr int kHeight = 1335;
 }  // namespace
 
-SaveRecordDialog::SaveRecordDialog(Program& program)
+SaveRecordDialog::SaveRecordDialog(ProgramServices& program)
     : Window(program, "Form6"),
       slotLabel(*this, "Label1", ControlKind::Label, {240, 120, 4095, 255},
                 u"请输入要把当前的设置替换到哪条记录中!(1-9):"),

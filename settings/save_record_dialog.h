@@ -1,8 +1,8 @@
 #pragma once
 /// The save-record dialog: stores the calibration window's fields into one of the nine
 /// titled slots of the data file. An ordinary framed dialog, centred on the screen.
+#include "frame/program_services.h"
 #include "platform/window.h"
-#include "program/program.h"
 #include "settings/data_file.h"
 
 namespace caromin {
@@ -10,7 +10,7 @@ namespace caromin {
 class SaveRecordDialog final : public Window {
  public:
   static constexpr WindowId kId = WindowId::SaveRecord;
-  explicit SaveRecordDialog(Program& program);
+  explicit SaveRecordDialog(ProgramServices& program);
   void load() override;
 
   Control slotLabel;
@@ -23,7 +23,7 @@ class SaveRecordDialog final : public Window {
  private:
   void saveRecord();
 
-  Program& program_;
+  ProgramServices& program_;
   DataFile file_;
 };
 

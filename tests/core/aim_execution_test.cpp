@@ -411,7 +411,7 @@ TEST_P(AimExecutionCancel, ZeroLetsTheDwellRunOutFromTheDwellField) {
   if (c.field)
     openCalibration().typeText("Text6", *c.field);
   else
-    panel().closeWindow(WindowId::Calibration);
+    program.unload(WindowId::Calibration);
   keyAt('2', 300, 250);
   wait(10);
   keyAt('2', 400, 200);

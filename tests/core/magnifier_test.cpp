@@ -21,7 +21,7 @@ class MagnifierTest : public testing::ProgramTest {
     if (magnifier == nullptr) throw std::logic_error("the magnifier did not open");
     return *magnifier;
   }
-  void closeMagnifier() { panel().closeWindow(WindowId::Magnifier); }
+  void closeMagnifier() { program.unload(WindowId::Magnifier); }
 };
 
 TEST_F(MagnifierTest, OpensRoundAndTopmostInTheBottomLeftCorner) {

@@ -83,7 +83,7 @@ class MainPanelTest : public ProgramTest {
   void closeAllButPanel() {
     for (WindowId id :
          {WindowId::Help, WindowId::About, WindowId::Magnifier, WindowId::Calibration})
-      panel().closeWindow(id);
+      program.unload(id);
   }
   /// A calibration the derivation accepts.
   void calibrateTable() { calibrate(u"100", u"500", u"50", u"900", u"20"); }

@@ -427,7 +427,7 @@ TEST_F(SaveRecordTest, ClosingTheCalibrationWindowClosesTheDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    panel().closeWindow(WindowId::Help);
+    program.unload(WindowId::Help);
     if (program.get<CalibrationWindow>() == nullptr) {
       openCalibration();
       fill({u"150", u"450", u"100", u"700", u"24"});

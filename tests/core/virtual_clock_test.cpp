@@ -232,7 +232,7 @@ TEST_F(ProgramClockTest, WindowClosedFromItsOwnTimerTickStaysWholeUntilTheTickEn
   magnifier.refreshTimer.setHandler([&] {
     program.runEvent([&] {
       ++ticks;
-      mainPanel.closeWindow(WindowId::Magnifier);
+      program.unload(WindowId::Magnifier);
       timerStoppedInsideTick = !magnifier.refreshTimer.enabled();
     });
   });

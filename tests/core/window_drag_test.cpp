@@ -203,7 +203,7 @@ TEST_F(WindowDragTest, TitleRowWindowsOpenCentredWithTheirTitleRowLaidOut) {
       EXPECT_EQ(window.control("Image1")->rect(), (TwipRect{4365, 0, 315, 315}));
       EXPECT_EQ(window.control("Label1")->rect(), (TwipRect{0, 0, 4365, 300}));
       EXPECT_FALSE(window.timer("Timer1")->enabled());
-      panel().closeWindow(id);
+      program.unload(id);
     }
   }
 }
@@ -248,7 +248,7 @@ TEST_F(WindowDragTest, DraggedWindowComesBackCentredWhenOpenedAgain) {
 
     window.fire(WindowEvent::Click, "Image1");
     EXPECT_EQ(open(id).rect(), centred);
-    panel().closeWindow(id);
+    program.unload(id);
   }
 }
 

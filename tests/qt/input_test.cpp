@@ -141,7 +141,7 @@ TEST_F(InputTest, PictureButtonClickOpensItsWindow) {
     ASSERT_NE(program.get(c.id), nullptr);
     EXPECT_TRUE(program.get(c.id)->visible());
     EXPECT_TRUE(formOf(*program.get(c.id)).isVisible());
-    panel().closeWindow(c.id);
+    program.unload(c.id);
   }
 }
 

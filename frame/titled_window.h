@@ -3,9 +3,9 @@
 /// title label across the top that serves as drag handle, and a close image at its right end.
 #include <string>
 
-#include "panel/title_drag.h"
+#include "frame/program_services.h"
+#include "frame/title_drag.h"
 #include "platform/window.h"
-#include "program/program.h"
 
 namespace caromin {
 
@@ -17,13 +17,13 @@ class TitledWindow : public Window {
 
  protected:
   /// A window `width` × `height` twips whose title label reads `title`.
-  TitledWindow(Program& program, std::string name, WindowId id, std::u16string title, int width,
-               int height);
+  TitledWindow(ProgramServices& program, std::string name, WindowId id, std::u16string title,
+               int width, int height);
 
   /// The first load steps: centre the window, lay out the title row, stop the drag timer.
   void loadTitleRow();
 
-  Program& program_;
+  ProgramServices& program_;
 
  private:
   CursorPos cursor_;

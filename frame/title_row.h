@@ -1,10 +1,10 @@
 #pragma once
 /// The title row of the help, about and calibration windows: a title label that serves as
 /// drag handle and a close image at its right end. Shared by the three windows.
+#include "frame/program_services.h"
 #include "platform/control.h"
 #include "platform/desktop.h"
 #include "platform/window.h"
-#include "program/program.h"
 
 namespace caromin {
 
@@ -24,6 +24,6 @@ ControlLook titleLabelLook();
 
 /// The close image: the panel button returns to its closed state, the panel takes the
 /// keyboard focus, the window is discarded.
-void closeFromTitleRow(Program& program, WindowId window);
+void closeFromTitleRow(ProgramServices& program, WindowId window);
 
 }  // namespace caromin

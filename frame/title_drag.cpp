@@ -1,4 +1,4 @@
-#include "panel/title_drag.h"
+#include "frame/title_drag.h"
 
 namespace caromin {
 

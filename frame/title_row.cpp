@@ -1,6 +1,4 @@
-#include "panel/title_row.h"
-
-#include "panel/main_panel.h"
+#include "frame/title_row.h"
 
 namespace caromin {
 
@@ -25,10 +23,8 @@ ControlLook titleLabelLook() {
   return look;
 }
 
-void closeFromTitleRow(Program& program, WindowId window) {
-  MainPanel& panel = program.mainPanel();
-  panel.showButtonClosed(window);
-  program.activate(panel);
+void closeFromTitleRow(ProgramServices& program, WindowId window) {
+  program.activatePanel();
   program.unload(window);
 }
 

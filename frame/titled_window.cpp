@@ -1,11 +1,11 @@
-#include "panel/titled_window.h"
+#include "frame/titled_window.h"
 
-#include "panel/title_row.h"
+#include "frame/title_row.h"
 
 namespace caromin {
 
-TitledWindow::TitledWindow(Program& program, std::string name, WindowId id, std::u16string title,
-                           int width, int height)
+TitledWindow::TitledWindow(ProgramServices& program, std::string name, WindowId id,
+                           std::u16string title, int width, int height)
     : Window(program, std::move(name)),
       titleLabel(*this, "Label1", ControlKind::Label, {0, 0, width - kCloseImageSize, kTitleHeight},
                  std::move(title), titleLabelLook()),

@@ -1,0 +1,47 @@
+#pragma once
+/// What a window may ask of the program: open and close windows, reach the shared state and
+/// the few things one window needs of another. Only the program knows every window; the
+/// windows know each other through this interface alone.
+#include <string>
+
+#include "platform/window.h"
+#include "state/program_state.h"
+
+namespace caromin {
+
+/// The program's six windows.
+enum class WindowId { MainPanel, Help, About, Magnifier, Calibration, SaveRecord };
+
+class ProgramServices : public WindowHost {
+ public:
+  virtual ProgramState& state() = 0;
+
+  /// The window if it exists (shown or hidden), else nullptr.
+  virtual Window* get(WindowId id) const = 0;
+  /// The window, loaded if needed, then shown.
+  virtual Window& show(WindowId id) = 0;
+  /// Closes the window: it is hidden, its timers stop, its panel button returns to the
+  /// closed state, and it is discarded once the current event has been handled. Closing a
+  /// window that does not exist does nothing.
+  virtual void unload(WindowId id) = 0;
+  /// Ends the program at once: no further event is handled.
+  virtual void endProgram() = 0;
+
+  /// Gives the keyboard focus back to the main panel.
+  virtual void activatePanel() = 0;
+  /// Puts the main panel above every other window again.
+  virtual void keepPanelTopmost() = 0;
+  /// Shows a text on the main panel's status line.
+  virtual void showStatus(const std::u16string& text) = 0;
+  /// The calibration window's dwell field, the window loaded (not shown) if need be.
+  virtual std::u16string dwellFieldText() = 0;
+  /// A new table is published: the main panel starts afresh for it.
+  virtual void calibrationConfirmed() = 0;
+
+  template <class W>
+  W* get() const {
+    return static_cast<W*>(get(W::kId));
+  }
+};
+
+}  // namespace caromin
