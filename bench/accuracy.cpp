@@ -336,10 +336,7 @@ std::optional<caromin::TableCalibration> calibrate(const practice::TableGeometry
   const auto result = caromin::deriveCalibration({top, bottom, left, right, diameter, u"1"});
   const auto* derived = std::get_if<caromin::DerivedCalibration>(&result);
   if (!derived) return std::nullopt;
-  return caromin::TableCalibration{
-      derived->ballDiameter,     derived->leftCushionX,        derived->rightCushionX,
-      derived->topCushionY,      derived->bottomCushionY,      derived->middlePocketX,
-      derived->topMiddlePocketY, derived->bottomMiddlePocketY, derived->dwellSeconds};
+  return derived->table;
 }
 
 /// The key sequence of a shot, typed with the pointer on each ball.

@@ -11,9 +11,11 @@ namespace caromin {
 
 class TitledWindow : public Window {
  public:
-  Control titleLabel;  ///< title label, drag handle
-  Control closeImage;  ///< close image
-  Timer dragTimer;     ///< drag timer
+  // Each control and timer by its role, with the name that the scripted driver and the
+  // desktop bindings address it by.
+  Control titleLabel;  ///< Label1: title label, drag handle
+  Control closeImage;  ///< Image1: close image
+  Timer dragTimer;     ///< Timer1: drag timer
 
  protected:
   /// A window `width` × `height` twips whose title label reads `title`.

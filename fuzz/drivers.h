@@ -363,12 +363,7 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
   e.expect(run.program.get<CalibrationWindow>() == nullptr,
            "an accepted calibration closes the window");
   const TableCalibration& t = run.program.state().calibration;
-  e.expect(t.ballDiameter == d.ballDiameter && t.leftCushionX == d.leftCushionX &&
-               t.rightCushionX == d.rightCushionX && t.topCushionY == d.topCushionY &&
-               t.bottomCushionY == d.bottomCushionY && t.middlePocketX == d.middlePocketX &&
-               t.topMiddlePocketY == d.topMiddlePocketY &&
-               t.bottomMiddlePocketY == d.bottomMiddlePocketY && t.dwellSeconds == d.dwellSeconds &&
-               run.program.state().shot.dwellTicks == d.dwellTicks,
+  e.expect(t == d.table && run.program.state().shot.dwellTicks == d.dwellTicks,
            "an accepted calibration publishes the derived table");
   if (refusal) {
     e.expect(run.desktop.messages.size() == messages + 1 && run.desktop.messages.back() == *refusal,

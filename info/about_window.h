@@ -10,14 +10,16 @@ class AboutWindow final : public TitledWindow {
   explicit AboutWindow(ProgramServices& program);
   void load() override;
 
-  Control picture;
-  Control nameLabel;
-  Control versionLabel;
-  Control mottoLabel;
-  Control authorLabel;
-  Control freewareLabel;
-  Control buildDateLabel;
-  Control usageLabel;
+  // Each control and timer by its role, with the name that the scripted driver and the
+  // desktop bindings address it by.
+  Control picture;         ///< Image2
+  Control nameLabel;       ///< Label2
+  Control versionLabel;    ///< Label3
+  Control mottoLabel;      ///< Label4
+  Control authorLabel;     ///< Label5
+  Control freewareLabel;   ///< Label6
+  Control buildDateLabel;  ///< Label7
+  Control usageLabel;      ///< Label8
 };
 
 }  // namespace caromin

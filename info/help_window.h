@@ -10,13 +10,15 @@ class HelpWindow final : public TitledWindow {
   explicit HelpWindow(ProgramServices& program);
   void load() override;
 
-  Control prefaceHeading;
-  Control frameTop;
-  Control frameLeft;
-  Control frameRight;
-  Control frameBottom;
-  Control notice;
-  Control helpLink;
+  // Each control and timer by its role, with the name that the scripted driver and the
+  // desktop bindings address it by.
+  Control prefaceHeading;  ///< Label2
+  Control frameTop;        ///< Line1
+  Control frameLeft;       ///< Line2
+  Control frameRight;      ///< Line3
+  Control frameBottom;     ///< Line4
+  Control notice;          ///< Label4
+  Control helpLink;        ///< Label3
 
  private:
   void openHelpPage();

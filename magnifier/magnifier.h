@@ -16,10 +16,12 @@ class Magnifier final : public Window {
   /// One refresh of the picture.
   void refresh();
 
-  Control verticalHair;
-  Control horizontalHair;
-  Timer refreshTimer;
-  Timer dragTimer;
+  // Each control and timer by its role, with the name that the scripted driver and the
+  // desktop bindings address it by.
+  Control verticalHair;    ///< Line1
+  Control horizontalHair;  ///< Line2
+  Timer refreshTimer;      ///< Timer1
+  Timer dragTimer;         ///< Timer2
 
   float screenWidth = 0;  ///< the screen's width in pixels, measured at load
   float screenHeight = 0;

@@ -23,27 +23,29 @@ class MainPanel final : public Window {
   /// A new table is published: the next dwell tick resets the panel for it.
   void startAfresh();
 
-  Control titleStrip;
-  Control titleLabel;
-  Control helpButton;
-  Control aboutButton;
-  Control magnifierButton;
-  Control settingsButton;
-  Control quitButton;
-  Control titleEnd;
-  Control textBackground;
-  Control statusLine;
-  Control recordLine;
-  Control coordinateLine;
-  Control stepLine;
-  Control countdown;
-  Control keyPrompt;
-  Timer dragTimer;
-  Timer coordinateTimer;
-  Timer interpreterTimer;
-  Timer dwellTimer;
-  Timer glideTimer;
-  Timer exitTimer;
+  // Each control and timer by its role, with the name that the scripted driver and the
+  // desktop bindings address it by.
+  Control titleStrip;       ///< Image1
+  Control titleLabel;       ///< Label1
+  Control helpButton;       ///< Image2
+  Control aboutButton;      ///< Image3
+  Control magnifierButton;  ///< Image4
+  Control settingsButton;   ///< Image5
+  Control quitButton;       ///< Image6
+  Control titleEnd;         ///< Image7
+  Control textBackground;   ///< Image8
+  Control statusLine;       ///< Label2
+  Control recordLine;       ///< Label6
+  Control coordinateLine;   ///< Label3
+  Control stepLine;         ///< Label4
+  Control countdown;        ///< Label7
+  Control keyPrompt;        ///< Label5
+  Timer dragTimer;          ///< Timer1
+  Timer coordinateTimer;    ///< Timer2
+  Timer interpreterTimer;   ///< Timer3
+  Timer dwellTimer;         ///< Timer4
+  Timer glideTimer;         ///< Timer5
+  Timer exitTimer;          ///< Timer6
 
   ShotPlanner shot;
 

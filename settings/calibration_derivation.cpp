@@ -47,40 +47,41 @@ CalibrationResult deriveCalibration(const CalibrationTexts& texts) {
   }
 
   DerivedCalibration c;
+  TableCalibration& t = c.table;
   const auto ball = rounded(*diameter + 1);
   if (!ball) return kInvalid;
-  c.ballDiameter = *ball;
+  t.ballDiameter = *ball;
 
   // The cushion lines are where the ball's centre stops: half a ball inside each edge, moved
   // back out by a tenth of the ball in whole pixels.
-  const double d = c.ballDiameter;
+  const double d = t.ballDiameter;
   const double give = std::floor(d / 10);
   const auto leftX = rounded((*left + d / 2.0) - give);
   const auto topY = rounded((*top + d / 2.0) - give);
   const auto rightX = rounded((*right - d / 2.0) + give);
   const auto bottomY = rounded((*bottom - d / 2.0) + give);
   if (!leftX || !topY || !rightX || !bottomY) return kInvalid;
-  c.leftCushionX = *leftX;
-  c.topCushionY = *topY;
-  c.rightCushionX = *rightX;
-  c.bottomCushionY = *bottomY;
+  t.leftCushionX = *leftX;
+  t.topCushionY = *topY;
+  t.rightCushionX = *rightX;
+  t.bottomCushionY = *bottomY;
 
   // The middle pockets sit halfway along the long cushions, two thirds of a ball beyond them.
-  const int width = c.rightCushionX - c.leftCushionX;
-  const int twoBalls = 2 * c.ballDiameter;
+  const int width = t.rightCushionX - t.leftCushionX;
+  const int twoBalls = 2 * t.ballDiameter;
   if (width < kI16Min || width > kI16Max || twoBalls > kI16Max) return kInvalid;
-  const auto middleX = rounded(width / 2.0 + c.leftCushionX);
-  const auto topMiddleY = rounded(c.topCushionY - twoBalls / 3.0);
-  const auto bottomMiddleY = rounded(twoBalls / 3.0 + c.bottomCushionY);
+  const auto middleX = rounded(width / 2.0 + t.leftCushionX);
+  const auto topMiddleY = rounded(t.topCushionY - twoBalls / 3.0);
+  const auto bottomMiddleY = rounded(twoBalls / 3.0 + t.bottomCushionY);
   if (!middleX || !topMiddleY || !bottomMiddleY) return kInvalid;
-  c.middlePocketX = *middleX;
-  c.topMiddlePocketY = *topMiddleY;
-  c.bottomMiddlePocketY = *bottomMiddleY;
+  t.middlePocketX = *middleX;
+  t.topMiddlePocketY = *topMiddleY;
+  t.bottomMiddlePocketY = *bottomMiddleY;
 
   const auto seconds = rounded(*dwell);
   const auto ticks = rounded(*dwell * 100);
   if (!seconds || !ticks) return kInvalid;
-  c.dwellSeconds = *seconds;
+  t.dwellSeconds = *seconds;
   c.dwellTicks = *ticks;
   return c;
 }

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "platform/int16.h"
+#include "state/program_state.h"
 
 namespace caromin {
 
@@ -29,16 +30,8 @@ struct CalibrationTexts {
 /// The table model derived from the fields, in screen pixels (dwell in seconds and in
 /// hundredths of a second).
 struct DerivedCalibration {
-  i16 ballDiameter = 0;
-  i16 leftCushionX = 0;
-  i16 rightCushionX = 0;
-  i16 topCushionY = 0;
-  i16 bottomCushionY = 0;
-  i16 middlePocketX = 0;
-  i16 topMiddlePocketY = 0;
-  i16 bottomMiddlePocketY = 0;
-  i16 dwellSeconds = 0;
-  i16 dwellTicks = 0;
+  TableCalibration table;
+  i16 dwellTicks = 0;  ///< the dwell in hundredths of a second
 
   friend bool operator==(const DerivedCalibration&, const DerivedCalibration&) = default;
 };

@@ -137,9 +137,7 @@ void CalibrationWindow::confirmCalibration() {
   }
   const DerivedCalibration& d = std::get<DerivedCalibration>(result);
   ProgramState& g = program_.state();
-  g.calibration = {d.ballDiameter,     d.leftCushionX,        d.rightCushionX,
-                   d.topCushionY,      d.bottomCushionY,      d.middlePocketX,
-                   d.topMiddlePocketY, d.bottomMiddlePocketY, d.dwellSeconds};
+  g.calibration = d.table;
   g.shot.dwellTicks = d.dwellTicks;
 
   program_.calibrationConfirmed();
@@ -147,20 +145,24 @@ void CalibrationWindow::confirmCalibration() {
   if (const auto refusal = file_.refusalOfOddFile()) {
     desktop().messageBox(refusal->message);
   } else if (file_.exists()) {
-    SettingsRecord previous;
-    previous.slot = kPreviousSlot;
-    previous.title = kPreviousTitle;
     // The derivation accepted these texts, so each is a number within 16 bits.
-    previous.topY = toInt16(topField.text()).value_or(0);
-    previous.bottomY = toInt16(bottomField.text()).value_or(0);
-    previous.leftX = toInt16(leftField.text()).value_or(0);
-    previous.rightX = toInt16(rightField.text()).value_or(0);
-    previous.diameter = toInt16(diameterField.text()).value_or(0);
-    previous.warn = warnCheck.checked();
-    if (const auto error = file_.writeRecord(previous)) desktop().messageBox(error->message);
+    if (const auto previous = fieldsAsRecord(kPreviousSlot, std::u16string(kPreviousTitle)))
+      if (const auto error = file_.writeRecord(*previous)) desktop().messageBox(error->message);
   }
   program_.keepPanelTopmost();
   closeToPanel();
+}
+
+std::optional<SettingsRecord> CalibrationWindow::fieldsAsRecord(i16 slot,
+                                                                std::u16string title) const {
+  const std::optional<i16> top = toInt16(topField.text());
+  const std::optional<i16> bottom = toInt16(bottomField.text());
+  const std::optional<i16> left = toInt16(leftField.text());
+  const std::optional<i16> right = toInt16(rightField.text());
+  const std::optional<i16> diameter = toInt16(diameterField.text());
+  if (!top || !bottom || !left || !right || !diameter) return std::nullopt;
+  return SettingsRecord{slot,  std::move(title), *top,      *bottom,
+                        *left, *right,           *diameter, warnCheck.checked()};
 }
 
 void CalibrationWindow::cancel() {

@@ -3,6 +3,9 @@
 /// types a letter; the window writes the pointer's coordinate into the matching field.
 /// Confirming derives and publishes the table model, stores the fields as the previous
 /// settings and arms the main panel.
+#include <optional>
+#include <string>
+
 #include "frame/titled_window.h"
 #include "settings/data_file.h"
 
@@ -14,26 +17,32 @@ class CalibrationWindow final : public TitledWindow {
   explicit CalibrationWindow(ProgramServices& program);
   void load() override;
 
-  Control topLabel;
-  Control topField;
-  Control leftLabel;
-  Control leftField;
-  Control rightField;
-  Control rightLabel;
-  Control bottomField;
-  Control bottomLabel;
-  Control diameterLabel;
-  Control diameterField;
-  Control warnCheck;
-  Control dwellLabel;
-  Control dwellField;
-  Control importButton;
-  Control recordList;
-  Control previousButton;
-  Control saveButton;
-  Control confirmButton;
-  Control cancelButton;
-  Timer captureTimer;
+  /// The fields as a record for `slot`: the confirmation stores them as the previous settings,
+  /// the save dialog in the slot the user names. None when a table field is no 16-bit number.
+  std::optional<SettingsRecord> fieldsAsRecord(i16 slot, std::u16string title) const;
+
+  // Each control and timer by its role, with the name that the scripted driver and the
+  // desktop bindings address it by.
+  Control topLabel;        ///< Label2
+  Control topField;        ///< Text1
+  Control leftLabel;       ///< Label4
+  Control leftField;       ///< Text3
+  Control rightField;      ///< Text4
+  Control rightLabel;      ///< Label5
+  Control bottomField;     ///< Text2
+  Control bottomLabel;     ///< Label3
+  Control diameterLabel;   ///< Label6
+  Control diameterField;   ///< Text5
+  Control warnCheck;       ///< Check1
+  Control dwellLabel;      ///< Label7
+  Control dwellField;      ///< Text6
+  Control importButton;    ///< Command4
+  Control recordList;      ///< List1
+  Control previousButton;  ///< Command5
+  Control saveButton;      ///< Command1
+  Control confirmButton;   ///< Command2
+  Control cancelButton;    ///< Command3
+  Timer captureTimer;      ///< Timer2
 
  private:
   void capturePointer();

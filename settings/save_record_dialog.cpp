@@ -62,25 +62,13 @@ void SaveRecordDialog::saveRecord() {
   // The dialog closes with the calibration window, so its fields are the ones on screen.
   CalibrationWindow* fields = program_.get<CalibrationWindow>();
   if (fields == nullptr) return;
-  SettingsRecord record;
-  record.slot = static_cast<i16>(slotText[0] - u'0');
-  record.title = titleField.text();
-  const std::optional<i16> top = toInt16(fields->topField.text());
-  const std::optional<i16> bottom = toInt16(fields->bottomField.text());
-  const std::optional<i16> left = toInt16(fields->leftField.text());
-  const std::optional<i16> right = toInt16(fields->rightField.text());
-  const std::optional<i16> diameter = toInt16(fields->diameterField.text());
   // A field that is no 16-bit number would store garbage: refuse it as the confirm step does.
-  if (!top || !bottom || !left || !right || !diameter) {
+  const std::optional<SettingsRecord> record =
+      fields->fieldsAsRecord(static_cast<i16>(slotText[0] - u'0'), titleField.text());
+  if (!record) {
     d.messageBox(std::u16string(kCalibrationInvalidMessage));
     return;
   }
-  record.topY = *top;
-  record.bottomY = *bottom;
-  record.leftX = *left;
-  record.rightX = *right;
-  record.diameter = *diameter;
-  record.warn = fields->warnCheck.checked();
 
   if (const auto refusal = file_.refusalOfOddFile()) {
     d.messageBox(refusal->message);
@@ -93,7 +81,7 @@ void SaveRecordDialog::saveRecord() {
     }
     d.messageBox(u"未找到存放设置的数据文件,\n\r程序已新建一个空文档来保存现在的记录!");
   }
-  if (const auto error = file_.writeRecord(record)) {
+  if (const auto error = file_.writeRecord(*record)) {
     d.messageBox(error->message);
     return;
   }

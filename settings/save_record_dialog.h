@@ -13,12 +13,14 @@ class SaveRecordDialog final : public Window {
   explicit SaveRecordDialog(ProgramServices& program);
   void load() override;
 
-  Control slotLabel;
-  Control slotField;
-  Control titleLabel;
-  Control titleField;
-  Control okButton;
-  Control cancelButton;
+  // Each control and timer by its role, with the name that the scripted driver and the
+  // desktop bindings address it by.
+  Control slotLabel;     ///< Label1
+  Control slotField;     ///< Text1
+  Control titleLabel;    ///< Label2
+  Control titleField;    ///< Text2
+  Control okButton;      ///< Command1
+  Control cancelButton;  ///< Command2
 
  private:
   void saveRecord();

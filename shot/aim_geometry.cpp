@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shot/key_interpreter.h"
+
 namespace caromin {
 
 namespace {
@@ -24,9 +26,6 @@ i16 bankAlong(i16 from, i16 to, i16 d1, i16 d2) {
   return round16(from + (static_cast<double>(to) - from) * d1 / sum);
 }
 
-bool isCushion(char16_t c) {
-  return c >= u'1' && c <= u'4';
-}
 bool isPocket(char16_t c) {
   return c >= u'1' && c <= u'6';
 }
@@ -117,30 +116,26 @@ std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& 
     if (last == u'7') return step(std::optional<ScreenPoint>(s.targetBall));
     return std::nullopt;
   };
-  const auto at = [&](std::size_t position) -> char16_t {
-    return position <= keys.size() ? keys[position - 1] : u'\0';
-  };
-  const std::size_t n = keys.size();
-
-  if (at(1) == u'1') {
-    if (n == 2 && isPocket(at(2))) return ghost(s.targetBall, pocketPoint(at(2), t));
-    if (n == 4 && at(2) == u'7' && isCushion(at(3)) && isPocket(at(4)))
-      return ghost(s.targetBall, bank(s.targetBall, pocketPoint(at(4), t), at(3)));
-  }
-  if (at(1) == u'2') {
-    if (n == 3 && at(2) == u'1')
-      return throughTarget(at(3), [&](auto g) { return ghost(s.ballA, g); });
-    if (n == 4 && at(2) == u'2' && at(3) == u'1')
-      return throughTarget(at(4), [&](auto g) { return ghost(s.ballA, ghost(s.ballB, g)); });
-    if (n == 5 && at(2) == u'3' && isCushion(at(3)) && at(4) == u'1')
-      return throughTarget(at(5), [&](auto g) { return ghost(s.ballA, bank(s.ballA, g, at(3))); });
-  }
-  if (at(1) == u'3' && at(2) == u'1' && isCushion(at(3))) {
-    if (n == 5 && at(4) == u'1')
-      return throughTarget(at(5), [&](auto g) { return bank(s.cueBall, g, at(3)); });
-    if (n == 6 && at(4) == u'2' && at(5) == u'1')
-      return throughTarget(at(6),
-                           [&](auto g) { return bank(s.cueBall, ghost(s.ballA, g), at(3)); });
+  const std::optional<ShotFamily> family = shotFamily(keys);
+  if (!family) return std::nullopt;
+  // The third key names the cushion of a bank; the last key the pocket, or 7 the full hit.
+  const char16_t last = keys.back();
+  switch (*family) {
+    case ShotFamily::Direct:
+      return ghost(s.targetBall, pocketPoint(last, t));
+    case ShotFamily::TargetBank:
+      return ghost(s.targetBall, bank(s.targetBall, pocketPoint(last, t), keys[2]));
+    case ShotFamily::Combination:
+      return throughTarget(last, [&](auto g) { return ghost(s.ballA, g); });
+    case ShotFamily::TwoBallCombination:
+      return throughTarget(last, [&](auto g) { return ghost(s.ballA, ghost(s.ballB, g)); });
+    case ShotFamily::BankedCombination:
+      return throughTarget(last, [&](auto g) { return ghost(s.ballA, bank(s.ballA, g, keys[2])); });
+    case ShotFamily::CueBank:
+      return throughTarget(last, [&](auto g) { return bank(s.cueBall, g, keys[2]); });
+    case ShotFamily::CueBankCombination:
+      return throughTarget(last,
+                           [&](auto g) { return bank(s.cueBall, ghost(s.ballA, g), keys[2]); });
   }
   return std::nullopt;
 }

@@ -29,10 +29,25 @@ constexpr std::array kRows = {
     InterpreterRow{u"31k21", S::Append, u"目标球->", P::Pocket, 55, B::Target},
 };
 
-/// Complete sequences: 'k' a cushion 1-4, 'p' a pocket 1-6.
-constexpr std::array<std::u16string_view, 12> kComplete = {
-    u"1p",    u"17kp",  u"21p",   u"217",   u"221p",   u"2217",
-    u"23k1p", u"23k17", u"31k1p", u"31k17", u"31k21p", u"31k217",
+/// Complete sequences: 'k' a cushion 1-4, 'p' a pocket 1-6 (7 names the target ball's centre).
+struct CompleteSequence {
+  std::u16string_view pattern;
+  ShotFamily family;
+};
+using F = ShotFamily;
+constexpr std::array kComplete = {
+    CompleteSequence{u"1p", F::Direct},
+    CompleteSequence{u"17kp", F::TargetBank},
+    CompleteSequence{u"21p", F::Combination},
+    CompleteSequence{u"217", F::Combination},
+    CompleteSequence{u"221p", F::TwoBallCombination},
+    CompleteSequence{u"2217", F::TwoBallCombination},
+    CompleteSequence{u"23k1p", F::BankedCombination},
+    CompleteSequence{u"23k17", F::BankedCombination},
+    CompleteSequence{u"31k1p", F::CueBank},
+    CompleteSequence{u"31k17", F::CueBank},
+    CompleteSequence{u"31k21p", F::CueBankCombination},
+    CompleteSequence{u"31k217", F::CueBankCombination},
 };
 
 bool matches(std::u16string_view pattern, std::u16string_view keys) {
@@ -76,10 +91,14 @@ const InterpreterRow* findRow(std::u16string_view keys) {
   return nullptr;
 }
 
+std::optional<ShotFamily> shotFamily(std::u16string_view keys) {
+  for (const CompleteSequence& complete : kComplete)
+    if (matches(complete.pattern, keys)) return complete.family;
+  return std::nullopt;
+}
+
 bool isCompleteSequence(std::u16string_view keys) {
-  for (std::u16string_view pattern : kComplete)
-    if (matches(pattern, keys)) return true;
-  return false;
+  return shotFamily(keys).has_value();
 }
 
 std::u16string_view pocketText(char16_t key) {

@@ -1,6 +1,7 @@
 #pragma once
 /// The state machine behind the main panel's Record line, step line and key prompt: which
 /// digits each state of a shot description accepts, what each digit records and shows.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,7 +60,23 @@ struct InterpreterRow {
 /// The row of an unfinished sequence, or nullptr (empty, complete, or no shot at all).
 const InterpreterRow* findRow(std::u16string_view keys);
 
-/// Whether the sequence describes a whole shot; its last digit then names the pocket.
+/// The kinds of whole shot, each with the keys that describe it listed once, in the
+/// interpreter's table of complete sequences.
+enum class ShotFamily {
+  Direct,              ///< 1p: the target ball into a pocket
+  TargetBank,          ///< 17kp: the target ball off cushion k into a pocket
+  Combination,         ///< 21e: ball A onto the target ball
+  TwoBallCombination,  ///< 221e: A onto B, B onto the target ball
+  BankedCombination,   ///< 23k1e: A off cushion k onto the target ball
+  CueBank,             ///< 31k1e: the cue ball off cushion k onto the target ball
+  CueBankCombination,  ///< 31k21e: the cue ball off cushion k onto A, A onto the target ball
+};
+
+/// The family of a whole shot's keys (its last digit names the pocket, or 7 the target ball's
+/// centre); none when the keys describe no whole shot.
+std::optional<ShotFamily> shotFamily(std::u16string_view keys);
+
+/// Whether the sequence describes a whole shot.
 bool isCompleteSequence(std::u16string_view keys);
 
 /// "左上袋" … "右下袋" for pocket keys 1 to 6, "[仅中球]" for 7.

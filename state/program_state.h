@@ -25,6 +25,8 @@ struct TableCalibration {
   i16 topMiddlePocketY = 0;
   i16 bottomMiddlePocketY = 0;
   i16 dwellSeconds = 1;  ///< whole seconds the cursor is held at the aim point
+
+  friend bool operator==(const TableCalibration&, const TableCalibration&) = default;
 };
 
 /// The shot being described on the main panel.

@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "printers.h"
 #include "program_fixture.h"
 
 namespace caromin {
-
-static void PrintTo(const ScreenPoint& p, std::ostream* os) {
-  *os << "(" << p.x << ", " << p.y << ")";
-}
-static void PrintTo(const CursorPos& p, std::ostream* os) {
-  *os << "(" << p.x << ", " << p.y << ")";
-}
 
 namespace testing {
 namespace {

@@ -9,12 +9,9 @@
 #include <string>
 #include <utility>
 
-namespace caromin {
+#include "printers.h"
 
-// Readable failure messages; internal so that other test files may print points their own way.
-static void PrintTo(const ScreenPoint& p, std::ostream* os) {
-  *os << "(" << p.x << ", " << p.y << ")";
-}
+namespace caromin {
 
 namespace {
 

@@ -40,15 +40,15 @@ TEST(CalibrationDerivation, DerivesTheTableModel) {
   };
   const Case cases[] = {
       {kTable,
-       {.ballDiameter = 25,
-        .leftCushionX = 110,
-        .rightCushionX = 690,
-        .topCushionY = 160,
-        .bottomCushionY = 440,
-        .middlePocketX = 400,
-        .topMiddlePocketY = 143,
-        .bottomMiddlePocketY = 457,
-        .dwellSeconds = 3,
+       {.table = {.ballDiameter = 25,
+                  .leftCushionX = 110,
+                  .rightCushionX = 690,
+                  .topCushionY = 160,
+                  .bottomCushionY = 440,
+                  .middlePocketX = 400,
+                  .topMiddlePocketY = 143,
+                  .bottomMiddlePocketY = 457,
+                  .dwellSeconds = 3},
         .dwellTicks = 300}},
       // D = 10: a tenth of the ball is exactly 1.
       {{.top = u"151",
@@ -57,15 +57,15 @@ TEST(CalibrationDerivation, DerivesTheTableModel) {
         .right = u"701",
         .diameter = u"9",
         .dwell = u"1"},
-       {.ballDiameter = 10,
-        .leftCushionX = 105,
-        .rightCushionX = 697,
-        .topCushionY = 155,
-        .bottomCushionY = 447,
-        .middlePocketX = 401,
-        .topMiddlePocketY = 148,
-        .bottomMiddlePocketY = 454,
-        .dwellSeconds = 1,
+       {.table = {.ballDiameter = 10,
+                  .leftCushionX = 105,
+                  .rightCushionX = 697,
+                  .topCushionY = 155,
+                  .bottomCushionY = 447,
+                  .middlePocketX = 401,
+                  .topMiddlePocketY = 148,
+                  .bottomMiddlePocketY = 454,
+                  .dwellSeconds = 1},
         .dwellTicks = 100}},
       // D = 17: the tenth 1.7 floors to 1; the odd width 585 puts the middle at 400.5 -> 400;
       // a dwell of 0.5 s rounds to 0 s.
@@ -75,15 +75,15 @@ TEST(CalibrationDerivation, DerivesTheTableModel) {
         .right = u"700.6",
         .diameter = u"16",
         .dwell = u"0.5"},
-       {.ballDiameter = 17,
-        .leftCushionX = 108,
-        .rightCushionX = 693,
-        .topCushionY = 158,
-        .bottomCushionY = 442,
-        .middlePocketX = 400,
-        .topMiddlePocketY = 147,
-        .bottomMiddlePocketY = 453,
-        .dwellSeconds = 0,
+       {.table = {.ballDiameter = 17,
+                  .leftCushionX = 108,
+                  .rightCushionX = 693,
+                  .topCushionY = 158,
+                  .bottomCushionY = 442,
+                  .middlePocketX = 400,
+                  .topMiddlePocketY = 147,
+                  .bottomMiddlePocketY = 453,
+                  .dwellSeconds = 0},
         .dwellTicks = 50}},
   };
   for (const auto& c : cases) {
@@ -98,12 +98,12 @@ TEST(CalibrationDerivation, FractionsAndBlanksAroundNumbersAreAccepted) {
   texts.left = u" 100 ";
   texts.dwell = u"2.5";
   const DerivedCalibration c = derived(texts);
-  EXPECT_EQ(c.ballDiameter, 2);
-  EXPECT_EQ(c.leftCushionX, 101);
-  EXPECT_EQ(c.rightCushionX, 699);
-  EXPECT_EQ(c.middlePocketX, 400);
-  EXPECT_EQ(c.topMiddlePocketY, 150);  // 151 - 4/3 = 149.67
-  EXPECT_EQ(c.dwellSeconds, 2);
+  EXPECT_EQ(c.table.ballDiameter, 2);
+  EXPECT_EQ(c.table.leftCushionX, 101);
+  EXPECT_EQ(c.table.rightCushionX, 699);
+  EXPECT_EQ(c.table.middlePocketX, 400);
+  EXPECT_EQ(c.table.topMiddlePocketY, 150);  // 151 - 4/3 = 149.67
+  EXPECT_EQ(c.table.dwellSeconds, 2);
   EXPECT_EQ(c.dwellTicks, 250);
 }
 

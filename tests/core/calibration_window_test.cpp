@@ -16,6 +16,7 @@
 
 #include "data_file_bytes.h"
 #include "platform/text.h"
+#include "printers.h"
 #include "program_fixture.h"
 #include "settings/calibration_derivation.h"
 #include "settings/calibration_window.h"
@@ -404,11 +405,7 @@ TEST_F(CalibrationWindowTest, RefusedFieldsKeepTheWindowAndTheTable) {
     EXPECT_TRUE(form.visible());
     expectFields(form, c.fields);
     EXPECT_EQ(panel().settingsButton.tooltip(), u"正在设置");
-    EXPECT_EQ(table().ballDiameter, before.ballDiameter);
-    EXPECT_EQ(table().leftCushionX, before.leftCushionX);
-    EXPECT_EQ(table().topCushionY, before.topCushionY);
-    EXPECT_EQ(table().middlePocketX, before.middlePocketX);
-    EXPECT_EQ(table().dwellSeconds, before.dwellSeconds);
+    EXPECT_EQ(table(), before);
     EXPECT_FALSE(panel().dwellTimer.enabled());
     EXPECT_EQ(shot().dwellTicks, shotBefore.dwellTicks);
     EXPECT_EQ(readData(), afterFirst);
@@ -440,16 +437,7 @@ TEST_F(CalibrationWindowTest, ConfirmationPublishesTheTableAndArmsThePanel) {
     const std::size_t topmost = desktop.topmostRequests.size();
     form.fire(WindowEvent::Click, "Command2");
 
-    const TableCalibration& t = table();
-    EXPECT_EQ(t.ballDiameter, c.expected.ballDiameter);
-    EXPECT_EQ(t.leftCushionX, c.expected.leftCushionX);
-    EXPECT_EQ(t.rightCushionX, c.expected.rightCushionX);
-    EXPECT_EQ(t.topCushionY, c.expected.topCushionY);
-    EXPECT_EQ(t.bottomCushionY, c.expected.bottomCushionY);
-    EXPECT_EQ(t.middlePocketX, c.expected.middlePocketX);
-    EXPECT_EQ(t.topMiddlePocketY, c.expected.topMiddlePocketY);
-    EXPECT_EQ(t.bottomMiddlePocketY, c.expected.bottomMiddlePocketY);
-    EXPECT_EQ(t.dwellSeconds, c.expected.dwellSeconds);
+    EXPECT_EQ(table(), c.expected);
     EXPECT_EQ(shot().dwellTicks, c.dwellTicks);
     EXPECT_EQ(panel().dwellTimer.interval(), 1);
     EXPECT_TRUE(panel().dwellTimer.enabled());

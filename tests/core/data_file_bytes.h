@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,18 @@ inline Bytes recordBytes(int slot, const Bytes& title, int top, int bottom, int 
 
 inline Bytes ascii(std::string_view text) {
   return Bytes(text.begin(), text.end());
+}
+
+/// Slots 1 to `count` with distinct contents: slot n is titled "Sn", its values grow with n
+/// and every second one has the warning ticked.
+inline Bytes slots(int count) {
+  Bytes out;
+  for (int n = 1; n <= count; ++n) {
+    const Bytes r = recordBytes(n, ascii("S" + std::to_string(n)), n, 10 * n, 100 * n, 7 * n,
+                                n + 20, n % 2 == 0 ? -1 : 0);
+    out.insert(out.end(), r.begin(), r.end());
+  }
+  return out;
 }
 
 inline Bytes readFileBytes(const std::filesystem::path& path) {

@@ -28,17 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Slots 1 to `count`, slot n titled "Sn" with values around n.
-Bytes slots(int count) {
-  Bytes out;
-  for (int n = 1; n <= count; ++n) {
-    const Bytes r = recordBytes(n, ascii("S" + std::to_string(n)), 100 + n, 400 + n, 50 + n,
-                                700 + n, 20 + n, n % 2 == 0 ? -1 : 0);
-    out.insert(out.end(), r.begin(), r.end());
-  }
-  return out;
-}
-
 SettingsRecord newRecord(int slot) {
   SettingsRecord record;
   record.slot = static_cast<i16>(slot);

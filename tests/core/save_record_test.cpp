@@ -34,17 +34,6 @@ constexpr std::u16string_view kFileCreated =
 /// "中式八球台" in code page 936.
 const Bytes kFiveCharacters = {0xD6, 0xD0, 0xCA, 0xBD, 0xB0, 0xCB, 0xC7, 0xF2, 0xCC, 0xA8};
 
-/// Slots 1 to `count` with distinct contents; slot n is titled "Sn".
-Bytes slots(int count) {
-  Bytes out;
-  for (int n = 1; n <= count; ++n) {
-    const Bytes r = recordBytes(n, ascii("S" + std::to_string(n)), n, 10 * n, 100 * n, 7 * n,
-                                n + 20, n % 2 == 0 ? -1 : 0);
-    out.insert(out.end(), r.begin(), r.end());
-  }
-  return out;
-}
-
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {
   return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
                bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
