@@ -213,7 +213,9 @@ class Run final : public WindowObserver {
     std::error_code error;
     switch (place) {
       case Place::Pipe:
+#if !defined(_WIN32)
         ::mkfifo(dataPath().c_str(), 0666);
+#endif
         return;
       case Place::Folder:
         fs::create_directory(dataPath(), error);
@@ -235,12 +237,20 @@ class Run final : public WindowObserver {
     if (dataFile) writeFile(dataPath(), *dataFile);
   }
 
-  Place place() const { return place_; }
+  Place place() const {
+    return place_;
+  }
 
-  static const std::filesystem::path& dataFolder() { return programDirectory().dataFolder(); }
-  static const std::filesystem::path& dataPath() { return programDirectory().dataPath(); }
+  static const std::filesystem::path& dataFolder() {
+    return programDirectory().dataFolder();
+  }
+  static const std::filesystem::path& dataPath() {
+    return programDirectory().dataPath();
+  }
 
-  MainPanel& panel() { return program.mainPanel(); }
+  MainPanel& panel() {
+    return program.mainPanel();
+  }
   /// The calibration window when it is open, else nullptr.
   CalibrationWindow* calibration() const {
     CalibrationWindow* form = program.get<CalibrationWindow>();

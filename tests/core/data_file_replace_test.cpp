@@ -1,9 +1,11 @@
 // How a write puts the data file's new content in place: the whole file is written beside it
 // and renamed over it, so the old content is never changed where it lies, nothing is left
 // behind, and the file keeps its permissions, its links and its protection against writing.
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,7 @@ void expectMessage(const std::optional<DataFileError>& error, std::u16string_vie
   EXPECT_NE(error->message.find(u"\n\r" + utf8ToUtf16(where.string())), std::u16string::npos);
 }
 
+#if !defined(_WIN32)
 /// The data file's lock held as another copy of the program holds it while it saves: the same
 /// lock file, the same kind of lock; let go as that copy lets go, removing the lock file.
 class HeldLock {
@@ -113,6 +116,8 @@ class HeldLock {
   int fd_;
   bool held_ = false;
 };
+
+#endif
 
 class DataFileReplaceTest : public ::testing::Test {
  protected:
@@ -356,6 +361,8 @@ TEST_F(DataFileReplaceTest, ReadOnlyFileInAReadOnlyFolderIsToldAsReadOnly) {
   EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
 }
 
+// Another copy's lock is taken with flock, as the POSIX build takes it.
+#if !defined(_WIN32)
 TEST_F(DataFileReplaceTest, WriteWaitsWhileAnotherCopySavesAndKeepsItsRecord) {
   // Another copy of the program holds the lock: our write must not read the file before that
   // copy has put its own record in place, or it would write the file back without it.
@@ -451,6 +458,8 @@ TEST_F(DataFileReplaceTest, LeftoversOfKilledWritesGoWithTheNextWriteOnly) {
   EXPECT_EQ(names(folder()), kept);
   EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(4), 2));
 }
+
+#endif  // !defined(_WIN32)
 
 }  // namespace
 }  // namespace caromin::testing

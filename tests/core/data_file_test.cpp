@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,7 +85,7 @@ SettingsRecord trimmed(SettingsRecord record) {
   return record;
 }
 
-bool symlinkTo(const fs::path& target, const fs::path& link) {
+[[maybe_unused]] bool symlinkTo(const fs::path& target, const fs::path& link) {
   std::error_code error;
   fs::create_symlink(target, link, error);
   return !error;
@@ -380,6 +382,8 @@ TEST_F(DataFileTest, FileFarLongerThanAnyWeWriteIsRefusedAndKept) {
   }
 }
 
+// The address-space limit, FIFOs, sockets and devices are made with POSIX calls.
+#if !defined(_WIN32)
 TEST_F(DataFileTest, HugeFileNeverComesIntoMemory) {
 #if CAROMIN_UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
@@ -486,6 +490,8 @@ TEST_F(DataFileTest, WhatIsNoOrdinaryFileIsRefusedWithoutWaitingOrMakingAnything
   write(sampleRecord(2));
   EXPECT_FALSE(dataFile_.refusalOfOddFile());
 }
+
+#endif  // !defined(_WIN32)
 
 TEST_F(DataFileTest, FolderThatCannotBeCreatedIsReported) {
   // A program "directory" that is an ordinary file: nothing can be made under it, whoever runs.

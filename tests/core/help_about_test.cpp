@@ -126,7 +126,7 @@ TEST_F(HelpAboutTest, HelpLinkStartsTheBrowserOfTheFirstDriveThatHasItMinimizedW
     }
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(program.get<HelpWindow>(), nullptr);
-    EXPECT_EQ(mainPanel.Image2.tooltip(), u"请先阅读如何使用");
+    EXPECT_EQ(mainPanel.helpButton.tooltip(), u"请先阅读如何使用");
   }
 }
 #endif
