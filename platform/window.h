@@ -2,7 +2,7 @@
 /// A window as plain data and handlers: its controls and timers as named members, its
 /// geometry in twips, and a table of event handlers by event and control name. The windows
 /// themselves (the main panel, the calibration window, ...) derive from it; the binding of a
-/// desktop shows them and feeds user events back through `fire`, `keyPress` and `typeText`.
+/// desktop shows them and feeds user events back through `fire`, `pressKey` and `typeText`.
 #include <functional>
 #include <map>
 #include <optional>
