@@ -193,12 +193,13 @@ enum class Place {
 constexpr int kPlaceCount = 6;
 
 /// The temporary files of the Leftovers place: one of the program's own naming, one that only
-/// looks like it.
+/// looks like it (a "g" among the hexadecimal digits: a name in capitals would be the same
+/// file on a file system that ignores case).
 inline std::filesystem::path leftoverOfOurs() {
   return programDirectory().dataFolder() / "Data.dat.0123456789abcdef.tmp";
 }
 inline std::filesystem::path leftoverOfOthers() {
-  return programDirectory().dataFolder() / "Data.dat.0123456789ABCDEF.tmp";
+  return programDirectory().dataFolder() / "Data.dat.0123456789abcdeg.tmp";
 }
 
 /// A program on the fake desktop with the screen 1024 x 768 pixels, the pointer at the top

@@ -270,6 +270,8 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
     case CopyFailure::Write:
       return failure(kCannotWrite, file);
   }
+  // Windows refuses to replace a file that is still open: the old copy is closed first.
+  old.reset();
   switch (replacement.commit()) {
     case FileReplacement::Outcome::Done:
       return std::nullopt;
