@@ -439,52 +439,80 @@ TEST_F(KeyInterpreter, FastKeysRecordEachBallAtItsOwnPress) {
 
 // ---- The click on "Time:" -------------------------------------------------------------------
 
-TEST_F(KeyInterpreter, TimeClickStartsAFreshSequenceButKeepsTheAcceptedDigits) {
-  arm();
-  type("22");  // temporary balls A and B recorded; only 0 and 1 accepted now
-  const ScreenPoint tempA = shot().ballA;
-  const ScreenPoint tempB = shot().ballB;
-  panel().fire(WindowEvent::Click, "Label7");
+/// A click on "Time:" in some state of a shot: a fresh sequence and the start texts, while the
+/// Record line, the highest key accepted, the recorded balls and the countdown stay as they
+/// were, so the next key is judged as before the click.
+struct TimeClickCase {
+  const char* name;
+  bool calibrated;
+  std::string typed;  // the digits accepted before the click
+  i16 maxKeyCode;     // the limit, kept through the click
+  char refused;       // a digit the kept limit refuses; 0: none to try
+  bool acceptsOne;    // whether 1 is still accepted, beginning a new shot at the target ball
+};
 
+void PrintTo(const TimeClickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KeyInterpreterTimeClick : public KeyInterpreter,
+                                public ::testing::WithParamInterface<TimeClickCase> {};
+
+TEST_P(KeyInterpreterTimeClick, StartsAFreshSequenceButKeepsWhatWasAccepted) {
+  const TimeClickCase& c = GetParam();
+  if (c.calibrated)
+    arm();
+  else
+    start();
+  type(c.typed);
+  const ShotState before = shot();
+  const std::u16string countdown = panel().countdown.text();
+
+  panel().fire(WindowEvent::Click, "Label7");
   EXPECT_EQ(shot().keySequence, u"");
   EXPECT_EQ(stepLine(), "步骤:");
   EXPECT_EQ(prompt(), u8(kStartPrompt));
-  EXPECT_EQ(shot().maxKeyCode, 49);
-  EXPECT_EQ(record(), "Record:22");
-  EXPECT_EQ(shot().ballA, tempA);
-  EXPECT_EQ(shot().ballB, tempB);
+  EXPECT_EQ(shot().maxKeyCode, c.maxKeyCode);
+  EXPECT_EQ(record(), "Record:" + c.typed);
+  EXPECT_EQ(panel().countdown.text(), countdown);
+  EXPECT_EQ(shot().targetBall, before.targetBall);
+  EXPECT_EQ(shot().ballA, before.ballA);
+  EXPECT_EQ(shot().ballB, before.ballB);
+  EXPECT_EQ(shot().cueBall, before.cueBall);
 
-  // 2 is still refused; 1 begins a new shot at the target ball.
-  key('2');
-  wait(10);
-  EXPECT_EQ(shot().keySequence, u"");
-  EXPECT_EQ(record(), "Record:22");
+  if (c.refused != 0) {
+    key(c.refused);
+    wait(10);
+    EXPECT_EQ(shot().keySequence, u"");
+    EXPECT_EQ(record(), "Record:" + c.typed);
+  }
   keyAt('1', 480, 260);
   wait(10);
+  if (!c.acceptsOne) {
+    EXPECT_EQ(shot().keySequence, u"");
+    EXPECT_EQ(record(), "Record:" + c.typed);
+    return;
+  }
   EXPECT_EQ(shot().keySequence, u"1");
   EXPECT_EQ(record(), "Record:1");
   EXPECT_EQ(stepLine(), "步骤:目标球->");
   EXPECT_EQ(prompt(), u8(kBankPocketPrompt));
   EXPECT_EQ(shot().maxKeyCode, 55);
   EXPECT_EQ(shot().targetBall, (ScreenPoint{480, 260}));
-  EXPECT_EQ(shot().ballA, tempA);
-  EXPECT_EQ(shot().ballB, tempB);
+  EXPECT_EQ(shot().ballA, before.ballA);
+  EXPECT_EQ(shot().ballB, before.ballB);
 }
 
-TEST_F(KeyInterpreter, TimeClickAfterACompleteShotAcceptsNoDigit) {
-  arm();
-  type("13");
-  panel().fire(WindowEvent::Click, "Label7");
-  EXPECT_EQ(shot().keySequence, u"");
-  EXPECT_EQ(stepLine(), "步骤:");
-  EXPECT_EQ(prompt(), u8(kStartPrompt));
-  EXPECT_EQ(shot().maxKeyCode, 1);
-  EXPECT_EQ(record(), "Record:13");
-  key('1');
-  wait(10);
-  EXPECT_EQ(shot().keySequence, u"");
-  EXPECT_EQ(record(), "Record:13");
-}
+const TimeClickCase kTimeClickCases[] = {
+    {"locked_before_calibration", false, "", -1, 0, false},
+    {"after_the_target_ball", true, "1", 55, 0, true},
+    {"after_two_temporary_balls", true, "22", 49, '2', true},
+    {"after_a_complete_shot", true, "13", 1, 0, false},
+};
+INSTANTIATE_TEST_SUITE_P(States, KeyInterpreterTimeClick, ::testing::ValuesIn(kTimeClickCases),
+                         [](const ::testing::TestParamInfo<TimeClickCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace testing

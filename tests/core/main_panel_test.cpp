@@ -274,8 +274,11 @@ TEST_F(MainPanelTest, EveryWayOfClosingLeavesTheButtonReadyToOpenAgain) {
   struct Case {
     const char* how;
     WindowId window;
+    bool panelTakesFocus;  // the window's own ways of closing give the keys back to the panel
     std::function<void()> close;
   };
+  constexpr bool kPanelFocus = true;
+  constexpr bool kFocusAsIs = false;
   auto fireOn = [this](WindowId id, WindowEvent event, const char* control) {
     return [this, id, event, control] { program.get(id)->fire(event, control); };
   };
@@ -283,24 +286,26 @@ TEST_F(MainPanelTest, EveryWayOfClosingLeavesTheButtonReadyToOpenAgain) {
     return [this, button] { panel().fire(WindowEvent::Click, button); };
   };
   const std::vector<Case> cases = {
-      {"help: close image", WindowId::Help, fireOn(WindowId::Help, WindowEvent::Click, "Image1")},
-      {"help: link", WindowId::Help, fireOn(WindowId::Help, WindowEvent::Click, "Label3")},
-      {"help: own button", WindowId::Help, panelButton("Image2")},
-      {"help: about button", WindowId::Help, panelButton("Image3")},
-      {"help: settings button", WindowId::Help, panelButton("Image5")},
-      {"about: close image", WindowId::About,
+      {"help: close image", WindowId::Help, kPanelFocus,
+       fireOn(WindowId::Help, WindowEvent::Click, "Image1")},
+      {"help: link", WindowId::Help, kFocusAsIs,
+       fireOn(WindowId::Help, WindowEvent::Click, "Label3")},
+      {"help: own button", WindowId::Help, kFocusAsIs, panelButton("Image2")},
+      {"help: about button", WindowId::Help, kFocusAsIs, panelButton("Image3")},
+      {"help: settings button", WindowId::Help, kFocusAsIs, panelButton("Image5")},
+      {"about: close image", WindowId::About, kPanelFocus,
        fireOn(WindowId::About, WindowEvent::Click, "Image1")},
-      {"about: own button", WindowId::About, panelButton("Image3")},
-      {"about: help button", WindowId::About, panelButton("Image2")},
-      {"about: settings button", WindowId::About, panelButton("Image5")},
-      {"magnifier: double-click", WindowId::Magnifier,
+      {"about: own button", WindowId::About, kFocusAsIs, panelButton("Image3")},
+      {"about: help button", WindowId::About, kFocusAsIs, panelButton("Image2")},
+      {"about: settings button", WindowId::About, kFocusAsIs, panelButton("Image5")},
+      {"magnifier: double-click", WindowId::Magnifier, kFocusAsIs,
        fireOn(WindowId::Magnifier, WindowEvent::DblClick, "")},
-      {"magnifier: own button", WindowId::Magnifier, panelButton("Image4")},
-      {"settings: close image", WindowId::Calibration,
+      {"magnifier: own button", WindowId::Magnifier, kFocusAsIs, panelButton("Image4")},
+      {"settings: close image", WindowId::Calibration, kPanelFocus,
        fireOn(WindowId::Calibration, WindowEvent::Click, "Image1")},
-      {"settings: cancel", WindowId::Calibration,
+      {"settings: cancel", WindowId::Calibration, kPanelFocus,
        fireOn(WindowId::Calibration, WindowEvent::Click, "Command3")},
-      {"settings: confirm", WindowId::Calibration,
+      {"settings: confirm", WindowId::Calibration, kPanelFocus,
        [this] {
          CalibrationWindow& form = *program.get<CalibrationWindow>();
          const char* fields[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
@@ -308,9 +313,9 @@ TEST_F(MainPanelTest, EveryWayOfClosingLeavesTheButtonReadyToOpenAgain) {
          for (int i = 0; i < 6; ++i) form.typeText(fields[i], values[i]);
          form.fire(WindowEvent::Click, "Command2");
        }},
-      {"settings: own button", WindowId::Calibration, panelButton("Image5")},
-      {"settings: help button", WindowId::Calibration, panelButton("Image2")},
-      {"settings: about button", WindowId::Calibration, panelButton("Image3")},
+      {"settings: own button", WindowId::Calibration, kFocusAsIs, panelButton("Image5")},
+      {"settings: help button", WindowId::Calibration, kFocusAsIs, panelButton("Image2")},
+      {"settings: about button", WindowId::Calibration, kFocusAsIs, panelButton("Image3")},
   };
   MainPanel& mainPanel = start();
   for (const Case& c : cases) {
@@ -320,9 +325,15 @@ TEST_F(MainPanelTest, EveryWayOfClosingLeavesTheButtonReadyToOpenAgain) {
     mainPanel.fire(WindowEvent::Click, b.button);
     ASSERT_NE(program.get(c.window), nullptr);
 
+    if (c.panelTakesFocus) {
+      EXPECT_EQ(program.activeWindow(), program.get(c.window));
+    }
     c.close();
     EXPECT_EQ(program.get(c.window), nullptr);
     EXPECT_EQ(mainPanel.control(b.button)->tooltip(), b.closedTip);
+    if (c.panelTakesFocus) {
+      EXPECT_EQ(program.activeWindow(), &mainPanel);
+    }
 
     mainPanel.fire(WindowEvent::Click, b.button);
     ASSERT_NE(program.get(c.window), nullptr);
@@ -395,45 +406,6 @@ TEST_F(MainPanelTest, QuitClosesEveryWindowThenSlidesOffTheLeftEdgeAndEnds) {
     session.desktop.clock.advance(100);
     EXPECT_EQ(mainPanel.left(), left - 900 * c.ticks);
   }
-}
-
-TEST_F(MainPanelTest, TimeClickStartsTheSequenceAfreshButKeepsTheAcceptedDigits) {
-  MainPanel& mainPanel = start();
-  calibrateTable();
-  keyAt('1', 400, 300);
-  wait(10);
-  ASSERT_EQ(mainPanel.recordLine.text(), u"Record:1");
-  ASSERT_EQ(mainPanel.stepLine.text(), u"步骤:目标球->");
-  const i16 maxKey = shot().maxKeyCode;
-  const ScreenPoint target = shot().targetBall;
-  ASSERT_EQ(target, (ScreenPoint{400, 300}));
-  const std::u16string time = mainPanel.countdown.text();
-
-  mainPanel.fire(WindowEvent::Click, "Label7");
-  EXPECT_TRUE(shot().keySequence.empty());
-  EXPECT_EQ(mainPanel.stepLine.text(), u"步骤:");
-  EXPECT_EQ(mainPanel.keyPrompt.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
-  EXPECT_EQ(mainPanel.recordLine.text(), u"Record:1");
-  EXPECT_EQ(shot().maxKeyCode, maxKey);
-  EXPECT_EQ(shot().targetBall, target);
-  EXPECT_EQ(mainPanel.countdown.text(), time);
-
-  // The Record line catches up with the next accepted digit.
-  keyAt('1', 200, 100);
-  wait(10);
-  EXPECT_EQ(mainPanel.recordLine.text(), u"Record:1");
-  EXPECT_EQ(shot().targetBall, (ScreenPoint{200, 100}));
-}
-
-TEST_F(MainPanelTest, TimeClickWhileLockedShowsTheStartTextsButStaysLocked) {
-  MainPanel& mainPanel = start();
-  mainPanel.fire(WindowEvent::Click, "Label7");
-  EXPECT_EQ(mainPanel.stepLine.text(), u"步骤:");
-  EXPECT_EQ(mainPanel.keyPrompt.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
-  EXPECT_EQ(shot().maxKeyCode, -1);
-  key('1');
-  wait(20);
-  EXPECT_TRUE(shot().keySequence.empty());
 }
 
 }  // namespace

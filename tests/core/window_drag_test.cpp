@@ -208,31 +208,6 @@ TEST_F(WindowDragTest, TitleRowWindowsOpenCentredWithTheirTitleRowLaidOut) {
   }
 }
 
-TEST_F(WindowDragTest, CloseImageResetsTheButtonAndGivesThePanelTheFocus) {
-  struct Case {
-    WindowId window;
-    const char* button;
-    std::u16string closedTip;
-  };
-  const std::vector<Case> cases = {
-      {WindowId::Help, "Image2", u"请先阅读如何使用"},
-      {WindowId::About, "Image3", u"关于"},
-      {WindowId::Calibration, "Image5", u"设置"},
-  };
-  MainPanel& mainPanel = start();
-  for (const Case& c : cases) {
-    Window& window = open(c.window);
-    SCOPED_TRACE(window.name());
-    EXPECT_EQ(program.activeWindow(), &window);
-    EXPECT_NE(mainPanel.control(c.button)->tooltip(), c.closedTip);
-
-    ASSERT_TRUE(window.fire(WindowEvent::Click, "Image1"));
-    EXPECT_EQ(program.get(c.window), nullptr);
-    EXPECT_EQ(mainPanel.control(c.button)->tooltip(), c.closedTip);
-    EXPECT_EQ(program.activeWindow(), &mainPanel);
-  }
-}
-
 TEST_F(WindowDragTest, DraggedWindowComesBackCentredWhenOpenedAgain) {
   start();
   for (WindowId id : {WindowId::Help, WindowId::About, WindowId::Calibration}) {
