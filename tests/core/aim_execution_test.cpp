@@ -499,23 +499,6 @@ TEST_F(AimExecution, ZeroBeforeAnyCalibrationOnlyReadsTheCursor) {
 
 // ---- Exit slide -----------------------------------------------------------------------------
 
-TEST_F(AimExecution, EscSlidesThePanelOffAndEndsTheProgramAtMinus312Pixels) {
-  // The panel's left edge is the screen width less 4680 twips: 1700 pixels on this screen.
-  desktop.screen = {1700 * 15 + 4680, 768 * 15};
-  start();
-  ASSERT_EQ(panel().left(), 1700 * 15);
-  key(27);
-  for (int tick = 1; tick <= 34; ++tick) {
-    SCOPED_TRACE(tick);
-    wait(10);
-    EXPECT_EQ(panel().left(), 1700 * 15 - 900 * tick);
-    EXPECT_EQ(program.ended(), tick == 34);  // -280 px after 33 ticks, -340 px after 34
-  }
-  EXPECT_TRUE(desktop.ended);
-  wait(100);
-  EXPECT_EQ(panel().left(), -340 * 15);
-}
-
 }  // namespace
 }  // namespace testing
 }  // namespace caromin

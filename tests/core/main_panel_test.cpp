@@ -357,12 +357,13 @@ TEST_F(MainPanelTest, MagnifierButtonGivesTheFocusBackToThePanel) {
   EXPECT_EQ(shot().keySequence, u"1");
 }
 
-TEST_F(MainPanelTest, QuitClosesEveryWindowThenSlidesOffTheLeftEdgeAndEnds) {
+TEST_F(MainPanelTest, QuitAndEscSlideThePanelOffTheLeftEdgeAndEnd) {
   struct Case {
     TwipSize screen;
     std::vector<const char*> open;
     int ticks;                // 10 ms slide steps of 900 twips until left / 15 <= -312
     bool saveDialog = false;  // the calibration window's save dialog is open as well
+    bool esc = false;         // Esc on the panel instead of the quit button
   };
   const std::vector<Case> cases = {
       {{1024 * 15, 768 * 15}, {}, 18},                    // 10680 -> -5520
@@ -373,10 +374,13 @@ TEST_F(MainPanelTest, QuitClosesEveryWindowThenSlidesOffTheLeftEdgeAndEnds) {
       {{800 * 15, 600 * 15}, {"Image5", "Image4"}, 14, true},
       {{1800, 11520}, {}, 2},  // -2880 -> -4680: exactly -312 pixels ends it
       {{1, 11520}, {}, 1},     // starts at -4679 twips, just inside: one step ends it
+      // Esc leaves the other windows as they are: 1700 px -> -280 px after 33 steps, -340 after 34.
+      {{1700 * 15 + 4680, 768 * 15}, {}, 34, false, true},
+      {{1024 * 15, 768 * 15}, {"Image3", "Image4"}, 18, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.width) + " wide, " + std::to_string(c.open.size()) +
-                 " windows open");
+                 " windows open" + (c.esc ? ", Esc" : ""));
     Session session(c.screen);
     MainPanel& mainPanel = session.panel();
     for (const char* button : c.open) mainPanel.fire(WindowEvent::Click, button);
@@ -390,10 +394,16 @@ TEST_F(MainPanelTest, QuitClosesEveryWindowThenSlidesOffTheLeftEdgeAndEnds) {
     const int top = mainPanel.top();
     const int left = mainPanel.left();
 
-    mainPanel.fire(WindowEvent::Click, "Image6");
-    EXPECT_EQ(session.program.windows(), std::vector<Window*>{&mainPanel});
-    for (const ButtonCase& b : buttonCases())
-      EXPECT_EQ(mainPanel.control(b.button)->tooltip(), b.closedTip) << b.button;
+    const std::vector<Window*> windows = session.program.windows();
+    if (c.esc) {
+      mainPanel.pressKey(27);
+      EXPECT_EQ(session.program.windows(), windows);
+    } else {
+      mainPanel.fire(WindowEvent::Click, "Image6");
+      EXPECT_EQ(session.program.windows(), std::vector<Window*>{&mainPanel});
+      for (const ButtonCase& b : buttonCases())
+        EXPECT_EQ(mainPanel.control(b.button)->tooltip(), b.closedTip) << b.button;
+    }
 
     session.desktop.clock.advance(10 * (c.ticks - 1));
     EXPECT_FALSE(session.desktop.ended);
