@@ -230,6 +230,31 @@ const ButtonCase& buttonFor(WindowId window) {
   throw std::logic_error("no button for this window");
 }
 
+TEST_F(MainPanelTest, TextLinesHaveTheirFontsAndColours) {
+  MainPanel& mainPanel = start();
+  struct Case {
+    const char* control;
+    double points;
+    bool bold;
+    Color text;
+  };
+  const Case cases[] = {
+      {"Label1", 12, true, rgb(255, 255, 255)},     // the title, bold and white
+      {"Label2", 9, false, rgb(0x00, 0xFF, 0x00)},  // the status line in green
+      {"Label6", 9, false, rgb(0x00, 0xFF, 0xFF)},  // the Record line in cyan
+      {"Label3", 9, false, rgb(0xFF, 0x80, 0x80)},  // the coordinates in light red
+      {"Label4", 9, false, rgb(0xFF, 0xC0, 0x80)},  // step, countdown and keys in orange
+      {"Label7", 9, false, rgb(0xFF, 0xC0, 0x80)}, {"Label5", 9, false, rgb(0xFF, 0xC0, 0x80)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    const ControlLook& look = mainPanel.control(c.control)->look();
+    EXPECT_EQ(look.font.points, c.points);
+    EXPECT_EQ(look.font.bold, c.bold);
+    EXPECT_EQ(look.foreground, std::optional<Color>(c.text));
+  }
+}
+
 TEST_F(MainPanelTest, EachButtonOpensAndClosesItsWindowAndItsTooltipTellsWhich) {
   MainPanel& mainPanel = start();
   for (const ButtonCase& b : buttonCases()) {

@@ -119,26 +119,8 @@ TEST(WindowBindingScaleTest, OnADisplayWithTwoPixelsPerUnitEverythingIsHalved) {
   EXPECT_EQ(bound.widget(form, "Label2").font().pixelSize(), 6);
 }
 
-TEST_F(WindowBindingTest, LabelsTakeTheModelsFontsAndColours) {
-  MainPanel& form = start();
-  struct Case {
-    std::string control;
-    int pixelSize;  // points * 96 / 72
-    bool bold;
-    QColor text;
-  };
-  const std::vector<Case> cases = {
-      {"Label1", 16, true, QColor(255, 255, 255)},      // 12-point bold white title
-      {"Label2", 12, false, QColor(0x00, 0xFF, 0x00)},  // 9-point status in green
-      {"Label6", 12, false, QColor(0x00, 0xFF, 0xFF)},  // Record line in cyan
-      {"Label3", 12, false, QColor(0xFF, 0x80, 0x80)},  // coordinates in light red
-  };
-  for (const Case& c : cases) {
-    const QWidget& w = widget(form, c.control);
-    EXPECT_EQ(w.font().pixelSize(), c.pixelSize) << c.control;
-    EXPECT_EQ(w.font().bold(), c.bold) << c.control;
-    EXPECT_EQ(w.palette().color(QPalette::WindowText), c.text) << c.control;
-  }
+TEST_F(WindowBindingTest, TitleRowsTakeTheDesktopsTitleColours) {
+  start();
   // A title row in the desktop's own title colours, filled.
   Window& calibration = openCalibration();
   const QWidget& title = widget(calibration, "Label1");
