@@ -44,7 +44,7 @@ Magnifier::Magnifier(ProgramServices& program)
         cursor_ = desktop().cursorPos();
         return cursor_;
       }) {
-  setCaption(u" 放大镜");
+  setCaption(program.say(Text::MagnifierCaption));
   on(WindowEvent::DblClick, "", [this] { program_.unload(kId); });
   on(WindowEvent::MouseDown, "", [this] { drag_.press(); });
   on(WindowEvent::MouseUp, "", [this] { drag_.release(); });
