@@ -93,9 +93,11 @@ MainPanel::MainPanel(ProgramServices& program)
                      pictureLook("text_background")),
       statusLine(*this, "Label2", ControlKind::Label, {100, 410, 2175, 255},
                  program.say(Text::Welcome), text(kStatusGreen)),
-      recordLine(*this, "Label6", ControlKind::Label, {2100, 410, 1215, 255},
+      // The coordinate line takes the room of "X=-1920 Y=-1080" on one line; the Record line
+      // keeps that of "Record:31k217" left of it, clear of the status line's text.
+      recordLine(*this, "Label6", ControlKind::Label, {1980, 410, 1275, 255},
                  std::u16string(prompts::kEmptyRecord), text(kRecordCyan)),
-      coordinateLine(*this, "Label3", ControlKind::Label, {3350, 410, 1215, 255}, {},
+      coordinateLine(*this, "Label3", ControlKind::Label, {3270, 410, 1365, 255}, {},
                      text(kCoordinateRed)),
       stepLine(*this, "Label4", ControlKind::Label, {100, 650, 3495, 255},
                program.say(Text::StepEmpty), text(kStepOrange)),

@@ -182,15 +182,15 @@ inline constexpr std::array kTexts = {
     TextRow{Text::NoBrowser, u"错误!无法启动浏览器!\n\r请自行打开帮助文件:\n\r", u"Error! No browser could be started.\n\rOpen the help file yourself:\n\r"},
 
     TextRow{Text::Motto, u"只做瞄准,不做走位.", u"Aims; plans no position."},
-    TextRow{Text::Author, u"作者: Caromin 开发组", u"By the Caromin developers"},
+    TextRow{Text::Author, u"作者: Caromin 开发组", u"Author: Caromin team"},
     TextRow{Text::Freeware, u"免费软件,欢迎转告球友.", u"Free: tell your friends."},
     TextRow{Text::BuildDate, u"生成日期:", u"Built: "},
     TextRow{Text::Usage, u"用法请看帮助页.", u"See the help page."},
 
-    TextRow{Text::TopLabel, u"上岸的Y坐标(鼠标移于上岸处按W键)", u"Top cushion Y (point at it, press W)"},
+    TextRow{Text::TopLabel, u"上岸的Y坐标(鼠标移于上岸处按W键)", u"Top cushion Y (point, press W)"},
     TextRow{Text::LeftLabel, u"左岸的X坐标(鼠标移于左岸处按A键)", u"Left cushion X (point, press A)"},
     TextRow{Text::RightLabel, u"右岸的X坐标(鼠标移于右岸处按D键)", u"Right cushion X (point, press D)"},
-    TextRow{Text::BottomLabel, u"下岸的Y坐标(鼠标移于下岸处按S键)", u"Bottom cushion Y (point at it, press S)"},
+    TextRow{Text::BottomLabel, u"下岸的Y坐标(鼠标移于下岸处按S键)", u"Bottom cushion Y (point, press S)"},
     TextRow{Text::DiameterLabel, u"球的直径(鼠标移于球左边沿按G后移于右边沿按H键)", u"Ball diameter (G on its left edge, H on its right)"},
     TextRow{Text::WarnCheck, u"可能误差时提示", u"Warn of errors"},
     TextRow{Text::DwellLabel, u"鼠标逗留时间(秒):", u"Hold (seconds):"},

@@ -33,10 +33,11 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
       bottomField(*this, "Text2", ControlKind::TextField, {2040, 1080, 495, 270}),
       bottomLabel(*this, "Label3", ControlKind::Label, {960, 1440, 2895, 255},
                   program.say(Text::BottomLabel)),
-      diameterLabel(*this, "Label6", ControlKind::Label, {120, 1720, 4215, 255},
+      diameterLabel(*this, "Label6", ControlKind::Label, {120, 1720, 4185, 255},
                     program.say(Text::DiameterLabel)),
-      diameterField(*this, "Text5", ControlKind::TextField, {4320, 1640, 255, 270}),
-      warnCheck(*this, "Check1", ControlKind::CheckBox, {600, 1920, 1575, 255},
+      // Wide enough for two digits inside its border.
+      diameterField(*this, "Text5", ControlKind::TextField, {4320, 1640, 330, 270}),
+      warnCheck(*this, "Check1", ControlKind::CheckBox, {600, 1920, 1695, 255},
                 program.say(Text::WarnCheck)),
       dwellLabel(*this, "Label7", ControlKind::Label, {2400, 1950, 1575, 255},
                  program.say(Text::DwellLabel)),
@@ -50,7 +51,7 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
                  program.say(Text::SaveButton)),
       confirmButton(*this, "Command2", ControlKind::Button, {3120, 2640, 615, 300},
                     program.say(Text::Confirm)),
-      cancelButton(*this, "Command3", ControlKind::Button, {3840, 2640, 615, 300},
+      cancelButton(*this, "Command3", ControlKind::Button, {3840, 2640, 660, 300},
                    program.say(Text::Cancel)),
       // Only a letter typed into a field gives the poll something to do: the program's own
       // texts are numbers.

@@ -16,7 +16,7 @@ SaveRecordDialog::SaveRecordDialog(ProgramServices& program)
     : Window(program, "Form6"),
       slotLabel(*this, "Label1", ControlKind::Label, {240, 120, 4095, 255},
                 program.say(Text::SlotLabel)),
-      slotField(*this, "Text1", ControlKind::TextField, {4200, 120, 255, 270}),
+      slotField(*this, "Text1", ControlKind::TextField, {4200, 120, 330, 270}),
       titleLabel(*this, "Label2", ControlKind::Label, {360, 480, 1575, 255},
                  program.say(Text::TitleLabel)),
       titleField(*this, "Text2", ControlKind::TextField, {2040, 480, 2295, 270}),
