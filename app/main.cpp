@@ -3,12 +3,15 @@
 #include <QIcon>
 #include <QScreen>
 
+#include "app/language_option.h"
 #include "platform/qt/looks.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/window_binding.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
+  const std::optional<caromin::Language> language = caromin::takeLanguageOption(argc, argv);
+  if (!language) return 2;
   // On X11 Qt puts a repainted window on the screen through shared memory, and then waits for
   // the server to say it is done with that memory. The program's windows are small, and so
   // are their repaints (a line of text, a blinking text cursor): sent over the connection they
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   caromin::WindowBinding binding(caromin::PixelScale(screen ? screen->devicePixelRatio() : 1.0));
   caromin::QtDesktop desktop(binding, QCoreApplication::applicationDirPath().toStdU16String());
-  caromin::Program program(desktop, binding);
+  caromin::Program program(desktop, binding, *language);
   program.start();
   // A second copy has shown its message and ends here, before any event loop.
   if (program.ended()) return 0;

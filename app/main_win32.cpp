@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <timeapi.h>
 
+#include "platform/language.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_window_binding.h"
 #include "program/program.h"
@@ -23,7 +24,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   {
     caromin::Win32WindowBinding binding;
     caromin::Win32Desktop desktop(binding);
-    caromin::Program program(desktop, binding);
+    // The user's display language, as Chinese for every Chinese variant and English
+    // otherwise, the way the Linux program reads the locale.
+    caromin::Program program(desktop, binding,
+                             caromin::languageOfWindowsLanguageId(GetUserDefaultUILanguage()));
     program.start();
     // A second copy has shown its message and ends here, before any message loop.
     if (!program.ended()) {

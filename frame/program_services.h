@@ -4,6 +4,7 @@
 /// windows know each other through this interface alone.
 #include <string>
 
+#include "platform/texts.h"
 #include "platform/window.h"
 #include "state/program_state.h"
 
@@ -38,10 +39,18 @@ class ProgramServices : public WindowHost {
   /// A new table is published: the main panel starts afresh for it.
   virtual void calibrationConfirmed() = 0;
 
+  /// A text of the table in the program's language.
+  std::u16string say(Text id) { return std::u16string(textIn(state().language, id)); }
+
   template <class W>
   W* get() const {
     return static_cast<W*>(get(W::kId));
   }
 };
+
+/// Whether the program speaks English: its longer texts get wider places.
+inline bool english(ProgramServices& program) {
+  return program.state().language == Language::English;
+}
 
 }  // namespace caromin

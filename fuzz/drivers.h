@@ -361,7 +361,7 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
              "refused as incomplete exactly when a table field is empty");
     e.expect(run.calibration() == form, "a refused calibration leaves the window open");
     e.expect(run.desktop.messages.size() == messages + 1 &&
-                 run.desktop.messages.back() == refused->message,
+                 run.desktop.messages.back() == textIn(Language::Chinese, refused->message),
              "a refused calibration shows its one message");
     return;
   }

@@ -1,5 +1,7 @@
 #include "info/about_window.h"
 
+#include "info/build_info.h"
+
 namespace caromin {
 
 namespace {
@@ -17,23 +19,23 @@ constexpr int kLineHeight = 255;
 }  // namespace
 
 AboutWindow::AboutWindow(ProgramServices& program)
-    : TitledWindow(program, "Form3", kId, u"  关于", 4680, 3090),
+    : TitledWindow(program, "Form3", kId, u"  " + program.say(Text::AboutCaption), 4680, 3090),
       picture(*this, "Image2", ControlKind::Image, {0, 300, 4680, 2790}, {}, pictureLook("about")),
       nameLabel(*this, "Label2", ControlKind::Label, {480, 600, 2055, 255}, u"Caromin",
                 songti(true, false, false)),
-      versionLabel(*this, "Label3", ControlKind::Label, {1080, 960, 3375, 255}, u"Caromin V1.01   ",
-                   songti(false, true, true)),
+      versionLabel(*this, "Label3", ControlKind::Label, {1080, 960, 3375, 255},
+                   u"Caromin V" + asciiText(kVersion) + u"   ", songti(false, true, true)),
       mottoLabel(*this, "Label4", ControlKind::Label, {600, 1680, kLineWidth, kLineHeight},
-                 u"只做瞄准,不做走位."),
+                 program.say(Text::Motto)),
       authorLabel(*this, "Label5", ControlKind::Label, {600, 1920, kLineWidth, kLineHeight},
-                  u"作者: Caromin 开发组"),
+                  program.say(Text::Author)),
       freewareLabel(*this, "Label6", ControlKind::Label, {600, 2160, kLineWidth, kLineHeight},
-                    u"免费软件,欢迎转告球友."),
+                    program.say(Text::Freeware)),
       buildDateLabel(*this, "Label7", ControlKind::Label, {600, 2400, 2055, 255},
-                     u"生成日期:2003.8-9 "),
+                     program.say(Text::BuildDate) + buildDateText(kBuildDate) + u" "),
       usageLabel(*this, "Label8", ControlKind::Label, {600, 2640, kLineWidth, kLineHeight},
-                 u"用法请看帮助页.") {
-  setCaption(u"关于");
+                 program.say(Text::Usage)) {
+  setCaption(program.say(Text::AboutCaption));
 }
 
 void AboutWindow::load() {

@@ -1,5 +1,7 @@
 #include "magnifier/magnifier.h"
 
+#include <algorithm>
+
 namespace caromin {
 
 namespace {
@@ -8,6 +10,9 @@ constexpr int kSize = 2400;       // twips: 160 pixels
 constexpr int kSourceSize = 100;  // pixels copied around the pointer
 constexpr int kHalfSource = 50;
 constexpr PixelRect kTarget{-20, -20, 200, 200};  // twice the source, centred on the window
+constexpr int kWindowPixels = 160;
+constexpr int kHairStart = 375;  // twips: each hair's ends, inside the circle
+constexpr int kHairEnd = 2025;
 
 ControlLook crossHair(int x1, int y1, int x2, int y2) {
   ControlLook look;
@@ -21,6 +26,13 @@ ControlLook crossHair(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+int crossHairPixel(std::int32_t c, i16 sourceOrigin) {
+  // The pointer's pixel is drawn twice as large, from this window pixel on; off the window
+  // (within 10 pixels of the screen's edge) the hair stays at the window's edge.
+  const long long drawn = kTarget.x + 2 * (static_cast<long long>(c) - sourceOrigin);
+  return static_cast<int>(std::clamp<long long>(drawn, 0, kWindowPixels - 1));
+}
+
 i16 magnifierSourceOrigin(std::int32_t c, float screenPixels) {
   if (c < kHalfSource) return 0;
   if (static_cast<double>(c) > static_cast<double>(screenPixels) - kHalfSource) {
@@ -33,10 +45,10 @@ i16 magnifierSourceOrigin(std::int32_t c, float screenPixels) {
 
 Magnifier::Magnifier(ProgramServices& program)
     : Window(program, "Form4"),
-      verticalHair(*this, "Line1", ControlKind::Line, {1200, 375, 0, 1650}, {},
-                   crossHair(1200, 375, 1200, 2025)),
-      horizontalHair(*this, "Line2", ControlKind::Line, {375, 1200, 1650, 0}, {},
-                     crossHair(375, 1200, 2025, 1200)),
+      verticalHair(*this, "Line1", ControlKind::Line, {1200, kHairStart, 0, 1650}, {},
+                   crossHair(1200, kHairStart, 1200, kHairEnd)),
+      horizontalHair(*this, "Line2", ControlKind::Line, {kHairStart, 1200, 1650, 0}, {},
+                     crossHair(kHairStart, 1200, kHairEnd, 1200)),
       refreshTimer(program.desktop().scheduler(), "Timer1", 100, true),
       dragTimer(program.desktop().scheduler(), "Timer2", 1, false),
       program_(program),
@@ -44,7 +56,7 @@ Magnifier::Magnifier(ProgramServices& program)
         cursor_ = desktop().cursorPos();
         return cursor_;
       }) {
-  setCaption(u" 放大镜");
+  setCaption(program.say(Text::MagnifierCaption));
   on(WindowEvent::DblClick, "", [this] { program_.unload(kId); });
   on(WindowEvent::MouseDown, "", [this] { drag_.press(); });
   on(WindowEvent::MouseUp, "", [this] { drag_.release(); });
@@ -69,7 +81,12 @@ void Magnifier::refresh() {
   cursor_ = desktop().cursorPos();
   const i16 sx = magnifierSourceOrigin(cursor_.x, screenWidth);
   const i16 sy = magnifierSourceOrigin(cursor_.y, screenHeight);
-  // The cross-hair lines are drawn over the copy by the window itself.
+  // The cross-hair lines are drawn over the copy by the window itself, where the pointer is:
+  // in the middle, or off it where the square is held inside the screen.
+  const int x = crossHairPixel(cursor_.x, sx) * kTwipsPerPixel;
+  const int y = crossHairPixel(cursor_.y, sy) * kTwipsPerPixel;
+  verticalHair.setLine(x, kHairStart, x, kHairEnd);
+  horizontalHair.setLine(kHairStart, y, kHairEnd, y);
   desktop().stretchScreen(*this, kTarget, {sx, sy, kSourceSize, kSourceSize});
 }
 

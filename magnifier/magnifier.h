@@ -1,6 +1,6 @@
 #pragma once
 /// The magnifier: a round window that shows the screen around the pointer enlarged two
-/// times, refreshed ten times a second, with a cross-hair at its centre.
+/// times, refreshed ten times a second, with a cross-hair on the pointer.
 #include "frame/program_services.h"
 #include "frame/title_drag.h"
 #include "platform/window.h"
@@ -35,5 +35,9 @@ class Magnifier final : public Window {
 /// The left (or top) edge of the 100-pixel square copied around pointer coordinate `c` on a
 /// screen `screenPixels` wide (or high): centred on the pointer, held inside the screen.
 i16 magnifierSourceOrigin(std::int32_t c, float screenPixels);
+
+/// The magnifier's pixel column (or row) where pointer coordinate `c` is drawn, the square
+/// copied from `sourceOrigin` on, held inside the window.
+int crossHairPixel(std::int32_t c, i16 sourceOrigin);
 
 }  // namespace caromin

@@ -12,8 +12,8 @@ namespace {
 struct WindowButton {
   WindowId window;
   const char* button;
-  std::u16string_view closedTip;
-  std::u16string_view openTip;
+  Text closedTip;
+  Text openTip;
   std::array<WindowId, 2> closeFirst;
   int closeFirstCount;
 };
@@ -21,18 +21,23 @@ struct WindowButton {
 constexpr std::array<WindowButton, 4> kButtons = {{
     {WindowId::Help,
      "Image2",
-     u"请先阅读如何使用",
-     u"如何使用",
+     Text::HelpTipClosed,
+     Text::HelpCaption,
      {WindowId::About, WindowId::Calibration},
      2},
     {WindowId::About,
      "Image3",
-     u"关于",
-     u"已打开[关于]",
+     Text::AboutCaption,
+     Text::AboutTipOpen,
      {WindowId::Help, WindowId::Calibration},
      2},
-    {WindowId::Magnifier, "Image4", u"启用放大镜", u"禁用放大镜", {}, 0},
-    {WindowId::Calibration, "Image5", u"设置", u"正在设置", {WindowId::Help, WindowId::About}, 2},
+    {WindowId::Magnifier, "Image4", Text::MagnifierTipClosed, Text::MagnifierTipOpen, {}, 0},
+    {WindowId::Calibration,
+     "Image5",
+     Text::CalibrationCaption,
+     Text::SettingsTipOpen,
+     {WindowId::Help, WindowId::About},
+     2},
 }};
 
 const WindowButton* buttonFor(WindowId window) {
@@ -87,17 +92,19 @@ MainPanel::MainPanel(ProgramServices& program)
       textBackground(*this, "Image8", ControlKind::Image, {0, 360, 4650, 765}, {},
                      pictureLook("text_background")),
       statusLine(*this, "Label2", ControlKind::Label, {100, 410, 2175, 255},
-                 u"欢迎使用,帮助按\"?\"键!", text(kStatusGreen)),
-      recordLine(*this, "Label6", ControlKind::Label, {2100, 410, 1215, 255},
+                 program.say(Text::Welcome), text(kStatusGreen)),
+      // The coordinate line takes the room of "X=-1920 Y=-1080" on one line; the Record line
+      // keeps that of "Record:31k217" left of it, clear of the status line's text.
+      recordLine(*this, "Label6", ControlKind::Label, {1980, 410, 1275, 255},
                  std::u16string(prompts::kEmptyRecord), text(kRecordCyan)),
-      coordinateLine(*this, "Label3", ControlKind::Label, {3350, 410, 1215, 255}, {},
+      coordinateLine(*this, "Label3", ControlKind::Label, {3270, 410, 1365, 255}, {},
                      text(kCoordinateRed)),
       stepLine(*this, "Label4", ControlKind::Label, {100, 650, 3495, 255},
-               std::u16string(prompts::kEmptyStep), text(kStepOrange)),
+               program.say(Text::StepEmpty), text(kStepOrange)),
       countdown(*this, "Label7", ControlKind::Label, {3720, 650, 855, 255}, u"Time:",
                 text(kStepOrange)),
-      keyPrompt(*this, "Label5", ControlKind::Label, {100, 890, 4575, 255}, u"按键:",
-                text(kStepOrange)),
+      keyPrompt(*this, "Label5", ControlKind::Label, {100, 890, 4575, 255},
+                program.say(Text::KeysLabel), text(kStepOrange)),
       dragTimer(program.desktop().scheduler(), "Timer1", 1, false),
       // The coordinate line only follows the pointer, and the interpreter's run only waits for
       // the key handler to return: neither needs to poll where the desktop says when.
@@ -114,8 +121,8 @@ MainPanel::MainPanel(ProgramServices& program)
       drag_(*this, dragTimer, program.state().shot.trackPoint,
             [this] { return shot.readCursor(); }) {
   setCaption(u"Caromin");
-  for (const WindowButton& b : kButtons) control(b.button)->setTooltip(std::u16string(b.closedTip));
-  quitButton.setTooltip(u"关闭 Caromin");
+  for (const WindowButton& b : kButtons) control(b.button)->setTooltip(program.say(b.closedTip));
+  quitButton.setTooltip(program.say(Text::QuitTip));
 
   for (const WindowButton& b : kButtons)
     on(WindowEvent::Click, b.button, [this, id = b.window] { toggleWindow(id); });
@@ -136,7 +143,7 @@ MainPanel::MainPanel(ProgramServices& program)
 void MainPanel::load() {
   Desktop& d = desktop();
   if (d.previousInstance()) {
-    d.messageBox(u"   Caromin 已经运行!   ");
+    d.messageBox(program_.say(Text::AlreadyRunning));
     program_.endProgram();
     return;
   }
@@ -145,17 +152,17 @@ void MainPanel::load() {
   ShotState& s = program_.state().shot;
   s.keySequence.clear();
   s.maxKeyCode = -1;
-  shot.donePrompt = prompts::kDone;
-  shot.pocketPrompt = prompts::kPocket;
-  shot.cushionPrompt = prompts::kCushion;
+  shot.donePrompt = program_.say(Text::PromptDone);
+  shot.pocketPrompt = program_.say(Text::PromptPocket);
+  shot.cushionPrompt = program_.say(Text::PromptCushion);
   // Placed in single precision from the screen's size in twips, as the panel always was.
   const TwipSize screen = d.screenSizeTwips();
   move(round32(static_cast<float>(screen.width) - 4680.0f),
        round32(static_cast<float>(screen.height) - 1995.0f));
   program_.state().calibration.dwellSeconds = 1;
-  statusLine.setText(u"欢迎使用,帮助按\"?\"键!");
-  stepLine.setText(std::u16string(prompts::kEmptyStep));
-  keyPrompt.setText(u"按键:");
+  statusLine.setText(program_.say(Text::Welcome));
+  stepLine.setText(program_.say(Text::StepEmpty));
+  keyPrompt.setText(program_.say(Text::KeysLabel));
   s.aimPoint = {};
   d.keepTopmost(*this);
 }
@@ -167,7 +174,7 @@ bool MainPanel::onKeyPress(int code) {
 
 void MainPanel::showButtonClosed(WindowId window) {
   if (const WindowButton* b = buttonFor(window))
-    control(b->button)->setTooltip(std::u16string(b->closedTip));
+    control(b->button)->setTooltip(program_.say(b->closedTip));
 }
 
 void MainPanel::startAfresh() {
@@ -180,11 +187,12 @@ void MainPanel::toggleWindow(WindowId window) {
   const WindowButton& b = *buttonFor(window);
   for (int i = 0; i < b.closeFirstCount; ++i) program_.unload(b.closeFirst[i]);
   Control& button = *control(b.button);
-  if (button.tooltip() == b.openTip) {
+  const std::u16string openTip = program_.say(b.openTip);
+  if (button.tooltip() == openTip) {
     program_.unload(window);
     return;
   }
-  button.setTooltip(std::u16string(b.openTip));
+  button.setTooltip(openTip);
   program_.show(window);
   // The magnifier must not take the keys: shot keys keep reaching the panel.
   if (window == WindowId::Magnifier) program_.activate(*this);

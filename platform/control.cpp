@@ -1,5 +1,8 @@
 #include "platform/control.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/window.h"
 
 namespace caromin {
@@ -22,6 +25,16 @@ void Control::changed(ControlProperty property) {
 void Control::setRect(TwipRect rect) {
   if (rect == rect_) return;
   rect_ = rect;
+  changed(ControlProperty::Geometry);
+}
+
+void Control::setLine(int x1, int y1, int x2, int y2) {
+  if (look_.lineX1 == x1 && look_.lineY1 == y1 && look_.lineX2 == x2 && look_.lineY2 == y2) return;
+  look_.lineX1 = x1;
+  look_.lineY1 = y1;
+  look_.lineX2 = x2;
+  look_.lineY2 = y2;
+  rect_ = {std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
   changed(ControlProperty::Geometry);
 }
 

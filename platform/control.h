@@ -111,6 +111,8 @@ class Control {
   void setListIndex(int index);
 
   const ControlLook& look() const { return look_; }
+  /// Moves a line control: its ends (twips, in the window) and its box.
+  void setLine(int x1, int y1, int x2, int y2);
 
  private:
   void changed(ControlProperty property);

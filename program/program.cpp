@@ -9,8 +9,10 @@
 
 namespace caromin {
 
-Program::Program(Desktop& desktop, WindowObserver& observer)
-    : desktop_(desktop), observer_(observer) {}
+Program::Program(Desktop& desktop, WindowObserver& observer, Language language)
+    : desktop_(desktop), observer_(observer) {
+  state_.language = language;
+}
 
 Program::~Program() {
   // Destroy windows (and their timers) while the program is still whole.

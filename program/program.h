@@ -16,7 +16,8 @@ class MainPanel;
 
 class Program final : public ProgramServices {
  public:
-  Program(Desktop& desktop, WindowObserver& observer);
+  /// Tests and the scripted driver speak Chinese, the program's own language.
+  Program(Desktop& desktop, WindowObserver& observer, Language language = Language::Chinese);
   ~Program() override;
 
   /// Creates and shows the main panel; a second instance shows its message and ends instead.

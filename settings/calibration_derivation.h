@@ -5,16 +5,15 @@
 #include <variant>
 
 #include "platform/int16.h"
+#include "platform/texts.h"
 #include "state/program_state.h"
 
 namespace caromin {
 
 /// Shown when one of the five table fields is empty.
-inline constexpr std::u16string_view kCalibrationIncompleteMessage =
-    u"未完成,请设置好各项!\n\r包括上岸、下岸、左岸、右岸和直径!";
+inline constexpr Text kCalibrationIncompleteMessage = Text::CalibrationIncomplete;
 /// Shown when the fields hold something that is not a usable positive number.
-inline constexpr std::u16string_view kCalibrationInvalidMessage =
-    u"数据不合法,请重新设置好各项!\n\r包括上岸、下岸、左岸、右岸和直径!";
+inline constexpr Text kCalibrationInvalidMessage = Text::CalibrationInvalid;
 
 /// The field texts as the user typed them: cushion edges and ball diameter in screen pixels,
 /// dwell in seconds.
@@ -40,7 +39,7 @@ struct DerivedCalibration {
 struct CalibrationRejection {
   enum class Kind { Incomplete, Invalid };
   Kind kind = Kind::Invalid;
-  std::u16string_view message;  // one of the two message constants above
+  Text message;  // one of the two message constants above
 };
 
 using CalibrationResult = std::variant<DerivedCalibration, CalibrationRejection>;

@@ -9,7 +9,6 @@ namespace caromin {
 namespace {
 
 constexpr int kPreviousSlot = 10;
-constexpr std::u16string_view kPreviousTitle = u"前一次的设置!";
 
 /// A field's text when it is exactly one capture letter, in either case.
 bool holdsLetter(const Control& field, char16_t upper) {
@@ -20,47 +19,53 @@ bool holdsLetter(const Control& field, char16_t upper) {
 }  // namespace
 
 CalibrationWindow::CalibrationWindow(ProgramServices& program)
-    : TitledWindow(program, "Form5", kId, u"  设置", 4680, 3090),
+    : TitledWindow(program, "Form5", kId, u"  " + program.say(Text::CalibrationCaption), 4680,
+                   3090),
       topLabel(*this, "Label2", ControlKind::Label, {840, 480, 2895, 255},
-               u"上岸的Y坐标(鼠标移于上岸处按W键)"),
+               program.say(Text::TopLabel)),
       topField(*this, "Text1", ControlKind::TextField, {2040, 720, 495, 270}),
       leftLabel(*this, "Label4", ControlKind::Label, {240, 720, 1095, 615},
-                u"左岸的X坐标(鼠标移于左岸处按A键)"),
+                program.say(Text::LeftLabel)),
       leftField(*this, "Text3", ControlKind::TextField, {1440, 840, 495, 270}),
       rightField(*this, "Text4", ControlKind::TextField, {2640, 840, 495, 270}),
       rightLabel(*this, "Label5", ControlKind::Label, {3240, 720, 1095, 615},
-                 u"右岸的X坐标(鼠标移于右岸处按D键)"),
+                 program.say(Text::RightLabel)),
       bottomField(*this, "Text2", ControlKind::TextField, {2040, 1080, 495, 270}),
       bottomLabel(*this, "Label3", ControlKind::Label, {960, 1440, 2895, 255},
-                  u"下岸的Y坐标(鼠标移于下岸处按S键)"),
-      diameterLabel(*this, "Label6", ControlKind::Label, {120, 1720, 4215, 255},
-                    u"球的直径(鼠标移于球左边沿按G后移于右边沿按H键)"),
-      diameterField(*this, "Text5", ControlKind::TextField, {4320, 1640, 255, 270}),
-      warnCheck(*this, "Check1", ControlKind::CheckBox, {600, 1920, 1575, 255}, u"可能误差时提示"),
+                  program.say(Text::BottomLabel)),
+      diameterLabel(*this, "Label6", ControlKind::Label, {120, 1720, 4185, 255},
+                    program.say(Text::DiameterLabel)),
+      // Wide enough for two digits inside its border.
+      diameterField(*this, "Text5", ControlKind::TextField, {4320, 1640, 330, 270}),
+      warnCheck(*this, "Check1", ControlKind::CheckBox, {600, 1920, 1695, 255},
+                program.say(Text::WarnCheck)),
       dwellLabel(*this, "Label7", ControlKind::Label, {2400, 1950, 1575, 255},
-                 u"鼠标逗留时间(秒):"),
+                 program.say(Text::DwellLabel)),
       dwellField(*this, "Text6", ControlKind::TextField, {3960, 1920, 300, 270}),
       importButton(*this, "Command4", ControlKind::Button, {120, 2280, 1575, 255},
-                   u"导入已有设置->"),
+                   program.say(Text::ImportButton)),
       recordList(*this, "List1", ControlKind::List, {1800, 2280, 2775, 240}),
       previousButton(*this, "Command5", ControlKind::Button, {240, 2640, 1335, 300},
-                     u"使用前次设置"),
-      saveButton(*this, "Command1", ControlKind::Button, {1680, 2640, 1335, 300}, u"保存当前设置"),
-      confirmButton(*this, "Command2", ControlKind::Button, {3120, 2640, 615, 300}, u"确定"),
-      cancelButton(*this, "Command3", ControlKind::Button, {3840, 2640, 615, 300}, u"取消"),
+                     program.say(Text::PreviousButton)),
+      saveButton(*this, "Command1", ControlKind::Button, {1680, 2640, 1335, 300},
+                 program.say(Text::SaveButton)),
+      confirmButton(*this, "Command2", ControlKind::Button, {3120, 2640, 615, 300},
+                    program.say(Text::Confirm)),
+      cancelButton(*this, "Command3", ControlKind::Button, {3840, 2640, 660, 300},
+                   program.say(Text::Cancel)),
       // Only a letter typed into a field gives the poll something to do: the program's own
       // texts are numbers.
       captureTimer(program.desktop().scheduler(), "Timer2", 1, true, TimerWake::Input),
-      file_(program.desktop()) {
-  setCaption(u"设置");
+      file_(program.desktop(), kDataFileLockWait, program.state().language) {
+  setCaption(program.say(Text::CalibrationCaption));
   for (Control* field : {&topField, &bottomField, &leftField, &rightField}) field->setMaxLength(4);
   diameterField.setMaxLength(2);
   dwellField.setMaxLength(1);
-  topField.setTooltip(u"若按W键输入坐标,请先清空输入框内的内容!");
-  leftField.setTooltip(u"若按A键输入坐标,请先清空输入框内的内容!");
-  rightField.setTooltip(u"若按D键输入坐标,请先清空输入框内的内容!");
-  bottomField.setTooltip(u"若按S键输入坐标,请先清空输入框内的内容!");
-  diameterField.setTooltip(u"若按G和H键输入坐标,请先清空输入框内的内容!");
+  topField.setTooltip(program.say(Text::TopTip));
+  leftField.setTooltip(program.say(Text::LeftTip));
+  rightField.setTooltip(program.say(Text::RightTip));
+  bottomField.setTooltip(program.say(Text::BottomTip));
+  diameterField.setTooltip(program.say(Text::DiameterTip));
   setTabOrder({"Text1", "Text2", "Text3", "Text4", "Text5", "Command1", "Command2", "Command3",
                "Check1", "Command4", "List1", "Command5", "Text6"});
   setFocus("Text1");
@@ -120,7 +125,7 @@ void CalibrationWindow::capturePointer() {
 void CalibrationWindow::openSaveDialog() {
   for (const Control* field : {&topField, &bottomField, &leftField, &rightField, &diameterField}) {
     if (field->text().empty()) {
-      desktop().messageBox(u"不能保存设置,请设置好各项!\n\r包括上岸、下岸、左岸、右岸和直径!");
+      desktop().messageBox(program_.say(Text::CannotSaveIncomplete));
       return;
     }
   }
@@ -132,7 +137,7 @@ void CalibrationWindow::confirmCalibration() {
       deriveCalibration({topField.text(), bottomField.text(), leftField.text(), rightField.text(),
                          diameterField.text(), dwellField.text()});
   if (const auto* rejection = std::get_if<CalibrationRejection>(&result)) {
-    desktop().messageBox(std::u16string(rejection->message));
+    desktop().messageBox(program_.say(rejection->message));
     return;
   }
   const DerivedCalibration& d = std::get<DerivedCalibration>(result);
@@ -146,7 +151,7 @@ void CalibrationWindow::confirmCalibration() {
     desktop().messageBox(refusal->message);
   } else if (file_.exists()) {
     // The derivation accepted these texts, so each is a number within 16 bits.
-    if (const auto previous = fieldsAsRecord(kPreviousSlot, std::u16string(kPreviousTitle)))
+    if (const auto previous = fieldsAsRecord(kPreviousSlot, program_.say(Text::PreviousTitle)))
       if (const auto error = file_.writeRecord(*previous)) desktop().messageBox(error->message);
   }
   program_.keepPanelTopmost();
@@ -180,7 +185,7 @@ void CalibrationWindow::listStoredRecords() {
     return;
   }
   if (!file_.exists()) {
-    desktop().messageBox(u"错误!没有找到存放设置的数据文件!");
+    desktop().messageBox(program_.say(Text::NoDataFileToList));
     return;
   }
   const TitlesRead read = file_.readTitles();
@@ -197,7 +202,7 @@ void CalibrationWindow::usePreviousSettings() {
     return;
   }
   if (!file_.exists()) {
-    desktop().messageBox(u"错误!没有找到保存设置的数据文件!");
+    desktop().messageBox(program_.say(Text::NoDataFileForPrevious));
     return;
   }
   loadSlot(kPreviousSlot);

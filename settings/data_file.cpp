@@ -15,6 +15,7 @@
 #include "platform/opened_file.h"
 #include "platform/temporary_names.h"
 #include "platform/text.h"
+#include "platform/texts.h"
 
 namespace caromin {
 
@@ -22,19 +23,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::u16string_view kCannotOpen = u"无法打开数据文件!";
-constexpr std::u16string_view kCannotRead = u"读取数据文件时出错!";
-constexpr std::u16string_view kTornFile = u"数据文件的长度不是38的整数倍,可能已损坏!";
-constexpr std::u16string_view kCannotCreateFolder = u"无法创建数据文件夹!";
-constexpr std::u16string_view kCannotCreateFile = u"无法创建数据文件!";
-constexpr std::u16string_view kCannotOpenForWriting = u"无法打开数据文件以写入!";
-constexpr std::u16string_view kCannotWrite = u"写入数据文件时出错,磁盘可能已满!";
-constexpr std::u16string_view kBadSlot = u"记录号必须在1到10之间!";
-constexpr std::u16string_view kCannotCreateInFolder = u"无法在数据文件夹中创建文件!";
-constexpr std::u16string_view kCannotReplace = u"无法替换数据文件!";
-constexpr std::u16string_view kNotAFile = u"数据文件不是普通文件,无法使用!";
-constexpr std::u16string_view kBusy = u"数据文件正被另一个程序使用,请稍后再试!";
-constexpr std::u16string_view kTooLarge = u"数据文件大于16MB,可能已损坏!";
+constexpr Text kCannotOpen = Text::CannotOpen;
+constexpr Text kCannotRead = Text::CannotRead;
+constexpr Text kTornFile = Text::TornFile;
+constexpr Text kCannotCreateFolder = Text::CannotCreateFolder;
+constexpr Text kCannotCreateFile = Text::CannotCreateFile;
+constexpr Text kCannotOpenForWriting = Text::CannotOpenForWriting;
+constexpr Text kCannotWrite = Text::CannotWrite;
+constexpr Text kBadSlot = Text::BadSlot;
+constexpr Text kCannotCreateInFolder = Text::CannotCreateInFolder;
+constexpr Text kCannotReplace = Text::CannotReplace;
+constexpr Text kNotAFile = Text::NotAFile;
+constexpr Text kBusy = Text::Busy;
+constexpr Text kTooLarge = Text::TooLarge;
 
 constexpr std::u16string_view kLineBreak = u"\n\r";
 
@@ -46,9 +47,9 @@ std::u16string pathText(const fs::path& path) {
   return utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
-DataFileError failure(std::u16string_view what, const fs::path& where) {
-  std::u16string message = u"错误!";
-  message += what;
+DataFileError failure(Language language, Text what, const fs::path& where) {
+  std::u16string message(textIn(language, Text::ErrorPrefix));
+  message += textIn(language, what);
   message += kLineBreak;
   message += pathText(where);
   return DataFileError{std::move(message)};
@@ -72,11 +73,11 @@ struct Chunk {
   std::array<char, kTitledSlotCount * kRecordSize> bytes{};
 };
 
-std::variant<Chunk, DataFileError> readChunk(const fs::path& path, std::uintmax_t offset,
-                                             std::size_t count) {
+std::variant<Chunk, DataFileError> readChunk(Language language, const fs::path& path,
+                                             std::uintmax_t offset, std::size_t count) {
   auto opened = OpenedFile::open(path, OpenedFile::Access::Read);
   if (const FileFailure* why = std::get_if<FileFailure>(&opened)) {
-    return failure(*why == FileFailure::NotRegular ? kNotAFile : kCannotOpen, path);
+    return failure(language, *why == FileFailure::NotRegular ? kNotAFile : kCannotOpen, path);
   }
   const OpenedFile& file = std::get<OpenedFile>(opened);
   Chunk chunk;
@@ -85,7 +86,7 @@ std::variant<Chunk, DataFileError> readChunk(const fs::path& path, std::uintmax_
   chunk.length = static_cast<std::size_t>(
       std::min<std::uintmax_t>({count, chunk.bytes.size(), chunk.fileSize - offset}));
   if (!file.readAt(offset, std::span<char>(chunk.bytes.data(), chunk.length))) {
-    return failure(kCannotRead, path);
+    return failure(language, kCannotRead, path);
   }
   return chunk;
 }
@@ -112,11 +113,12 @@ fs::path followLinks(fs::path file) {
 
 /// Makes the DataFiles folder when it is missing; a missing program directory is not ours to
 /// create.
-std::optional<DataFileError> ensureFolder(const fs::path& folder) {
+std::optional<DataFileError> ensureFolder(Language language, const fs::path& folder) {
   std::error_code error;
   if (fs::is_directory(folder, error)) return std::nullopt;
   fs::create_directory(folder, error);
-  if (error || !fs::is_directory(folder, error)) return failure(kCannotCreateFolder, folder);
+  if (error || !fs::is_directory(folder, error))
+    return failure(language, kCannotCreateFolder, folder);
   return std::nullopt;
 }
 
@@ -153,34 +155,35 @@ CopyFailure copyWithRecord(const OpenedFile* old, FileReplacement& replacement,
 
 }  // namespace
 
-DataFile::DataFile(Desktop& desktop, std::chrono::milliseconds lockWait)
+DataFile::DataFile(Desktop& desktop, std::chrono::milliseconds lockWait, Language language)
     : desktop_(desktop),
       path_(desktop.programDirectory() / "DataFiles" / "Data.dat"),
-      lockWait_(lockWait) {}
+      lockWait_(lockWait),
+      language_(language) {}
 
 bool DataFile::exists() const {
   return desktop_.fileExists(path_);
 }
 
 std::optional<DataFileError> DataFile::refusalOfOddFile() const {
-  if (holdsOddFile(path_)) return failure(kNotAFile, path_);
+  if (holdsOddFile(path_)) return failure(language_, kNotAFile, path_);
   return std::nullopt;
 }
 
 RecordRead DataFile::readRecord(int slot) const {
-  if (slot < 1 || slot > kSlotCount) return failure(kBadSlot, path_);
+  if (slot < 1 || slot > kSlotCount) return failure(language_, kBadSlot, path_);
 
-  auto read = readChunk(path_, slotOffset(slot), kRecordSize);
+  auto read = readChunk(language_, path_, slotOffset(slot), kRecordSize);
   if (auto* error = std::get_if<DataFileError>(&read)) return std::move(*error);
   const Chunk& chunk = std::get<Chunk>(read);
   if (chunk.length == 0) return SettingsRecord{};
-  if (chunk.length < kRecordSize) return failure(kTornFile, path_);
+  if (chunk.length < kRecordSize) return failure(language_, kTornFile, path_);
   return decodeAt(chunk, 0);
 }
 
 TitlesRead DataFile::readTitles() const {
   TitlesRead result;
-  auto read = readChunk(path_, 0, kTitledSlotCount * kRecordSize);
+  auto read = readChunk(language_, path_, 0, kTitledSlotCount * kRecordSize);
   if (auto* error = std::get_if<DataFileError>(&read)) {
     result.error = std::move(*error);
     return result;
@@ -191,48 +194,50 @@ TitlesRead DataFile::readTitles() const {
   for (std::size_t i = 0; i < complete; ++i) {
     result.titles[i] = decodeAt(chunk, i * kRecordSize).title;
   }
-  if (chunk.fileSize % kRecordSize != 0) result.error = failure(kTornFile, path_);
+  if (chunk.fileSize % kRecordSize != 0) result.error = failure(language_, kTornFile, path_);
   return result;
 }
 
 std::optional<DataFileError> DataFile::createEmpty() const {
-  if (auto error = ensureFolder(path_.parent_path())) return error;
+  if (auto error = ensureFolder(language_, path_.parent_path())) return error;
   std::error_code error;
   const fs::file_status status = fs::status(path_, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return failure(kNotAFile, path_);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return failure(language_, kNotAFile, path_);
   if (fs::exists(status)) return std::nullopt;
 
   // Appending never truncates, should the file appear in the meantime.
   std::ofstream out(path_, std::ios::binary | std::ios::app);
-  if (!out.is_open()) return failure(kCannotCreateFile, path_);
+  if (!out.is_open()) return failure(language_, kCannotCreateFile, path_);
   out.close();
-  if (out.fail()) return failure(kCannotCreateFile, path_);
+  if (out.fail()) return failure(language_, kCannotCreateFile, path_);
   return std::nullopt;
 }
 
 std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record) const {
   const fs::path& file = path_;
-  if (record.slot < 1 || record.slot > kSlotCount) return failure(kBadSlot, file);
-  if (auto error = ensureFolder(file.parent_path())) return error;
+  if (record.slot < 1 || record.slot > kSlotCount) return failure(language_, kBadSlot, file);
+  if (auto error = ensureFolder(language_, file.parent_path())) return error;
 
   const fs::path target = followLinks(file);
-  if (holdsOddFile(target)) return failure(kNotAFile, file);
+  if (holdsOddFile(target)) return failure(language_, kNotAFile, file);
 
   // Making a file in the folder is what fails when the lock file cannot be made: told as the
   // temporary file's failure would be.
   const auto cannotCreate = [&](bool present) {
-    return present ? failure(kCannotCreateInFolder, target.parent_path())
-                   : failure(kCannotCreateFile, file);
+    return present ? failure(language_, kCannotCreateInFolder, target.parent_path())
+                   : failure(language_, kCannotCreateFile, file);
   };
   fs::path lockFile = target;
   lockFile += ".lock";
   auto lock = FileLock::acquire(lockFile, lockWait_);
   if (const FileFailure* why = std::get_if<FileFailure>(&lock)) {
-    if (*why == FileFailure::TimedOut) return failure(kBusy, file);
+    if (*why == FileFailure::TimedOut) return failure(language_, kBusy, file);
     // A file the user made read-only is told as such first, whatever its folder allows.
     const auto opened = OpenedFile::open(target, OpenedFile::Access::ReadWrite);
     if (const FileFailure* openFailure = std::get_if<FileFailure>(&opened)) {
-      if (*openFailure != FileFailure::Missing) return failure(kCannotOpenForWriting, file);
+      if (*openFailure != FileFailure::Missing)
+        return failure(language_, kCannotOpenForWriting, file);
       return cannotCreate(false);
     }
     return cannotCreate(true);
@@ -247,11 +252,11 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   std::optional<fs::perms> permissions;
   auto opened = OpenedFile::open(target, OpenedFile::Access::ReadWrite);
   if (const FileFailure* why = std::get_if<FileFailure>(&opened)) {
-    if (*why == FileFailure::NotRegular) return failure(kNotAFile, file);
-    if (*why != FileFailure::Missing) return failure(kCannotOpenForWriting, file);
+    if (*why == FileFailure::NotRegular) return failure(language_, kNotAFile, file);
+    if (*why != FileFailure::Missing) return failure(language_, kCannotOpenForWriting, file);
   } else {
     old.emplace(std::move(std::get<OpenedFile>(opened)));
-    if (old->size() > kLargestDataFile) return failure(kTooLarge, file);
+    if (old->size() > kLargestDataFile) return failure(language_, kTooLarge, file);
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (!error) permissions = status.permissions();
@@ -266,9 +271,9 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
     case CopyFailure::None:
       break;
     case CopyFailure::Read:
-      return failure(kCannotRead, file);
+      return failure(language_, kCannotRead, file);
     case CopyFailure::Write:
-      return failure(kCannotWrite, file);
+      return failure(language_, kCannotWrite, file);
   }
   // Windows refuses to replace a file that is still open: the old copy is closed first.
   old.reset();
@@ -276,11 +281,11 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
     case FileReplacement::Outcome::Done:
       return std::nullopt;
     case FileReplacement::Outcome::WriteFailed:
-      return failure(kCannotWrite, file);
+      return failure(language_, kCannotWrite, file);
     case FileReplacement::Outcome::RenameFailed:
-      return failure(kCannotReplace, file);
+      return failure(language_, kCannotReplace, file);
   }
-  return failure(kCannotWrite, file);
+  return failure(language_, kCannotWrite, file);
 }
 
 }  // namespace caromin

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "platform/desktop.h"
+#include "platform/language.h"
 #include "settings/settings_record.h"
 
 namespace caromin {
@@ -47,7 +48,9 @@ struct TitlesRead {
 
 class DataFile {
  public:
-  explicit DataFile(Desktop& desktop, std::chrono::milliseconds lockWait = kDataFileLockWait);
+  /// Its messages are in `language`.
+  explicit DataFile(Desktop& desktop, std::chrono::milliseconds lockWait = kDataFileLockWait,
+                    Language language = Language::Chinese);
 
   /// Where the data file lives: <program directory>/DataFiles/Data.dat.
   const std::filesystem::path& path() const { return path_; }
@@ -85,6 +88,7 @@ class DataFile {
   Desktop& desktop_;
   std::filesystem::path path_;
   std::chrono::milliseconds lockWait_;
+  Language language_;
 };
 
 }  // namespace caromin

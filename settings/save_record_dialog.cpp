@@ -15,16 +15,19 @@ constexpr int kHeight = 1335;
 SaveRecordDialog::SaveRecordDialog(ProgramServices& program)
     : Window(program, "Form6"),
       slotLabel(*this, "Label1", ControlKind::Label, {240, 120, 4095, 255},
-                u"请输入要把当前的设置替换到哪条记录中!(1-9):"),
-      slotField(*this, "Text1", ControlKind::TextField, {4200, 120, 255, 270}),
-      titleLabel(*this, "Label2", ControlKind::Label, {360, 480, 1575, 255}, u"输入该记录的标题:"),
+                program.say(Text::SlotLabel)),
+      slotField(*this, "Text1", ControlKind::TextField, {4200, 120, 330, 270}),
+      titleLabel(*this, "Label2", ControlKind::Label, {360, 480, 1575, 255},
+                 program.say(Text::TitleLabel)),
       titleField(*this, "Text2", ControlKind::TextField, {2040, 480, 2295, 270}),
-      okButton(*this, "Command1", ControlKind::Button, {1320, 960, 735, 255}, u"确定"),
-      cancelButton(*this, "Command2", ControlKind::Button, {2520, 960, 735, 255}, u"取消"),
+      okButton(*this, "Command1", ControlKind::Button, {1320, 960, 735, 255},
+               program.say(Text::Confirm)),
+      cancelButton(*this, "Command2", ControlKind::Button, {2520, 960, 735, 255},
+                   program.say(Text::Cancel)),
       program_(program),
-      file_(program.desktop()) {
+      file_(program.desktop(), kDataFileLockWait, program.state().language) {
   setFramed(true);
-  setCaption(u"Caromin 保存设置");
+  setCaption(program.say(Text::SaveCaption));
   setRect({0, 0, kWidth, kHeight});
   slotField.setMaxLength(1);
   titleField.setMaxLength(24);
@@ -43,11 +46,11 @@ void SaveRecordDialog::saveRecord() {
   Desktop& d = desktop();
   const std::u16string& slotText = slotField.text();
   if (slotText.empty()) {
-    d.messageBox(u"记录不能为空!");
+    d.messageBox(program_.say(Text::SlotEmpty));
     return;
   }
   if (slotText.size() != 1 || slotText[0] < u'1' || slotText[0] > u'9') {
-    d.messageBox(u"输入一个数!");
+    d.messageBox(program_.say(Text::SlotNotANumber));
     slotField.setText({});
     return;
   }
@@ -55,7 +58,7 @@ void SaveRecordDialog::saveRecord() {
   // user edits the title rather than find another text stored than the one typed.
   const std::u16string lost = titleCharactersLost(titleField.text());
   if (!lost.empty()) {
-    d.messageBox(u"标题中的字符\"" + lost + u"\"无法存入数据文件,\n\r请修改标题!");
+    d.messageBox(program_.say(Text::TitleLostBefore) + lost + program_.say(Text::TitleLostAfter));
     setFocus("Text2");
     return;
   }
@@ -66,7 +69,7 @@ void SaveRecordDialog::saveRecord() {
   const std::optional<SettingsRecord> record =
       fields->fieldsAsRecord(static_cast<i16>(slotText[0] - u'0'), titleField.text());
   if (!record) {
-    d.messageBox(std::u16string(kCalibrationInvalidMessage));
+    d.messageBox(program_.say(Text::CalibrationInvalid));
     return;
   }
 
@@ -79,7 +82,7 @@ void SaveRecordDialog::saveRecord() {
       d.messageBox(error->message);
       return;
     }
-    d.messageBox(u"未找到存放设置的数据文件,\n\r程序已新建一个空文档来保存现在的记录!");
+    d.messageBox(program_.say(Text::DataFileCreated));
   }
   if (const auto error = file_.writeRecord(*record)) {
     d.messageBox(error->message);

@@ -9,24 +9,25 @@ namespace {
 using S = StepChange;
 using P = PromptKind;
 using B = BallRole;
+using T = Text;
 
 constexpr std::array kRows = {
-    InterpreterRow{u"1", S::Set, u"步骤:目标球->", P::BankPocket, 55, B::Target},
-    InterpreterRow{u"17", S::Unchanged, u"", P::Cushion, 52, B::None},
-    InterpreterRow{u"17k", S::Cushion, u"", P::PlainPocket, 54, B::None},
-    InterpreterRow{u"2", S::Set, u"步骤:临时球A->", P::BallA, 51, B::TempA},
-    InterpreterRow{u"21", S::Append, u"目标球->", P::Pocket, 55, B::Target},
-    InterpreterRow{u"22", S::Append, u"临时球B->", P::Target, 49, B::TempB},
-    InterpreterRow{u"221", S::Append, u"目标球->", P::Pocket, 55, B::Target},
-    InterpreterRow{u"23", S::Unchanged, u"", P::Cushion, 52, B::None},
-    InterpreterRow{u"23k", S::Cushion, u"", P::Target, 49, B::None},
-    InterpreterRow{u"23k1", S::Append, u"目标球->", P::Pocket, 55, B::Target},
-    InterpreterRow{u"3", S::Set, u"步骤:", P::Cue, 49, B::None},
-    InterpreterRow{u"31", S::Set, u"步骤:白球->", P::Cushion, 52, B::Cue},
-    InterpreterRow{u"31k", S::Cushion, u"", P::AfterBank, 50, B::None},
-    InterpreterRow{u"31k1", S::Append, u"目标球->", P::Pocket, 55, B::Target},
-    InterpreterRow{u"31k2", S::Append, u"临时球A->", P::Target, 49, B::TempA},
-    InterpreterRow{u"31k21", S::Append, u"目标球->", P::Pocket, 55, B::Target},
+    InterpreterRow{u"1", S::Set, T::StepTarget, P::BankPocket, 55, B::Target},
+    InterpreterRow{u"17", S::Unchanged, T::StepEmpty, P::Cushion, 52, B::None},
+    InterpreterRow{u"17k", S::Cushion, T::StepEmpty, P::PlainPocket, 54, B::None},
+    InterpreterRow{u"2", S::Set, T::StepBallA, P::BallA, 51, B::TempA},
+    InterpreterRow{u"21", S::Append, T::StepNextTarget, P::Pocket, 55, B::Target},
+    InterpreterRow{u"22", S::Append, T::StepNextBallB, P::Target, 49, B::TempB},
+    InterpreterRow{u"221", S::Append, T::StepNextTarget, P::Pocket, 55, B::Target},
+    InterpreterRow{u"23", S::Unchanged, T::StepEmpty, P::Cushion, 52, B::None},
+    InterpreterRow{u"23k", S::Cushion, T::StepEmpty, P::Target, 49, B::None},
+    InterpreterRow{u"23k1", S::Append, T::StepNextTarget, P::Pocket, 55, B::Target},
+    InterpreterRow{u"3", S::Set, T::StepEmpty, P::Cue, 49, B::None},
+    InterpreterRow{u"31", S::Set, T::StepCue, P::Cushion, 52, B::Cue},
+    InterpreterRow{u"31k", S::Cushion, T::StepEmpty, P::AfterBank, 50, B::None},
+    InterpreterRow{u"31k1", S::Append, T::StepNextTarget, P::Pocket, 55, B::Target},
+    InterpreterRow{u"31k2", S::Append, T::StepNextBallA, P::Target, 49, B::TempA},
+    InterpreterRow{u"31k21", S::Append, T::StepNextTarget, P::Pocket, 55, B::Target},
 };
 
 /// Complete sequences: 'k' a cushion 1-4, 'p' a pocket 1-6 (7 names the target ball's centre).
@@ -63,26 +64,25 @@ bool matches(std::u16string_view pattern, std::u16string_view keys) {
   return true;
 }
 
-// The prompts built from the pocket prompt keep its first 29 characters (up to the blank after
-// "6.↘") and its last 4 ("0.撤消").
-constexpr std::size_t kPocketHead = 29;
-constexpr std::size_t kPocketTail = 4;
+// The prompts built from the pocket prompt keep it up to its key 7 and from its key 0 on.
+constexpr std::u16string_view kFullHitKey = u"7.";
+constexpr std::u16string_view kUndoKey = u"0.";
 
 }  // namespace
 
-std::u16string bankPocketPrompt(std::u16string_view pocketPrompt) {
-  if (pocketPrompt.size() < kPocketHead + kPocketTail) return std::u16string(pocketPrompt);
-  std::u16string text(pocketPrompt.substr(0, kPocketHead));
-  text += u"7.岸 ";
-  text += pocketPrompt.substr(pocketPrompt.size() - kPocketTail);
+std::u16string bankPocketPrompt(std::u16string_view pocketPrompt, std::u16string_view bankKey) {
+  const std::size_t full = pocketPrompt.find(kFullHitKey);
+  const std::size_t undo = pocketPrompt.rfind(kUndoKey);
+  if (full == std::u16string_view::npos || undo == std::u16string_view::npos || undo < full)
+    return std::u16string(pocketPrompt);
+  std::u16string text(pocketPrompt.substr(0, full));
+  text += bankKey;
+  text += pocketPrompt.substr(undo);
   return text;
 }
 
 std::u16string plainPocketPrompt(std::u16string_view pocketPrompt) {
-  if (pocketPrompt.size() < kPocketHead + kPocketTail) return std::u16string(pocketPrompt);
-  std::u16string text(pocketPrompt.substr(0, kPocketHead));
-  text += pocketPrompt.substr(pocketPrompt.size() - kPocketTail);
-  return text;
+  return bankPocketPrompt(pocketPrompt, {});
 }
 
 const InterpreterRow* findRow(std::u16string_view keys) {
@@ -101,16 +101,19 @@ bool isCompleteSequence(std::u16string_view keys) {
   return shotFamily(keys).has_value();
 }
 
-std::u16string_view pocketText(char16_t key) {
-  static constexpr std::array<std::u16string_view, 7> kTexts = {
-      u"左上袋", u"中上袋", u"右上袋", u"左下袋", u"中下袋", u"右下袋", u"[仅中球]"};
-  return key >= u'1' && key <= u'7' ? kTexts[key - u'1'] : std::u16string_view{};
+std::u16string_view pocketText(Language language, char16_t key) {
+  static constexpr std::array kPockets = {
+      T::PocketTopLeft,      T::PocketTopMiddle,   T::PocketTopRight,  T::PocketBottomLeft,
+      T::PocketBottomMiddle, T::PocketBottomRight, T::PocketCentreOnly};
+  return key >= u'1' && key <= u'7' ? textIn(language, kPockets[key - u'1'])
+                                    : std::u16string_view{};
 }
 
-std::u16string_view cushionText(char16_t key) {
-  static constexpr std::array<std::u16string_view, 4> kTexts = {u"上岸->", u"下岸->", u"左岸->",
-                                                                u"右岸->"};
-  return key >= u'1' && key <= u'4' ? kTexts[key - u'1'] : std::u16string_view{};
+std::u16string_view cushionText(Language language, char16_t key) {
+  static constexpr std::array kCushions = {T::CushionTop, T::CushionBottom, T::CushionLeft,
+                                           T::CushionRight};
+  return key >= u'1' && key <= u'4' ? textIn(language, kCushions[key - u'1'])
+                                    : std::u16string_view{};
 }
 
 }  // namespace caromin

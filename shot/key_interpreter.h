@@ -6,25 +6,17 @@
 #include <string_view>
 
 #include "platform/int16.h"
+#include "platform/texts.h"
 
 namespace caromin {
 
 namespace prompts {
-inline constexpr std::u16string_view kStart = u"按键:1.目标球 2.临时球A 3.碰岸";
-inline constexpr std::u16string_view kBallA = u"按键:1.目标球 2.临时球B 3.碰岸 0.撤消";
-inline constexpr std::u16string_view kTarget = u"按键:1.目标球 0.撤消";
-inline constexpr std::u16string_view kCue = u"按键:1.白球 0.撤消";
-inline constexpr std::u16string_view kAfterBank = u"按键:1.目标球 2.临时球A 0.撤消";
-inline constexpr std::u16string_view kDone = u"按键:已将鼠标送往运算位置,按鼠标左键击球.";
-inline constexpr std::u16string_view kPocket = u"按键:袋 1.↖ 2.↑ 3.↗ 4.↙ 5.↓ 6.↘ 7.⊙ 0.撤消";
-inline constexpr std::u16string_view kCushion = u"按键:1.碰岸↑ 2.碰岸↓ 3.碰岸← 4.碰岸→ 0.撤消";
-inline constexpr std::u16string_view kEmptyStep = u"步骤:";
 inline constexpr std::u16string_view kEmptyRecord = u"Record:";
 }  // namespace prompts
 
-/// The pocket prompt with "7.岸 " in place of the full-hit key: after a first 1, key 7 names
-/// the cushion that the target ball banks off.
-std::u16string bankPocketPrompt(std::u16string_view pocketPrompt);
+/// The pocket prompt with `bankKey` ("7.岸 ") in place of the full-hit key "7.⊙ ": after a
+/// first 1, key 7 names the cushion that the target ball banks off.
+std::u16string bankPocketPrompt(std::u16string_view pocketPrompt, std::u16string_view bankKey);
 /// The pocket prompt without key 7.
 std::u16string plainPocketPrompt(std::u16string_view pocketPrompt);
 
@@ -51,7 +43,7 @@ enum class PromptKind {
 struct InterpreterRow {
   std::u16string_view pattern;  ///< digits; 'k' any cushion 1-4
   StepChange step;
-  std::u16string_view stepText;
+  Text stepText;  ///< looked at only when the step line is set or appended to
   PromptKind prompt;
   i16 maxKeyCode;
   BallRole record;
@@ -79,9 +71,9 @@ std::optional<ShotFamily> shotFamily(std::u16string_view keys);
 /// Whether the sequence describes a whole shot.
 bool isCompleteSequence(std::u16string_view keys);
 
-/// "左上袋" … "右下袋" for pocket keys 1 to 6, "[仅中球]" for 7.
-std::u16string_view pocketText(char16_t key);
-/// "上岸->" … "右岸->" for cushion keys 1 to 4.
-std::u16string_view cushionText(char16_t key);
+/// "左上袋" … "右下袋" for pocket keys 1 to 6, "[仅中球]" for 7; empty for another key.
+std::u16string_view pocketText(Language language, char16_t key);
+/// "上岸->" … "右岸->" for cushion keys 1 to 4; empty for another key.
+std::u16string_view cushionText(Language language, char16_t key);
 
 }  // namespace caromin

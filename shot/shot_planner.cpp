@@ -71,7 +71,8 @@ ScreenPoint toScreenPoint(CursorPos p) {
 
 ShotPlanner::ShotPlanner(ProgramState& state, Desktop& desktop, ShotControls controls,
                          std::function<std::u16string()> dwellField)
-    : shot_(state.shot),
+    : language_(state.language),
+      shot_(state.shot),
       table_(state.calibration),
       desktop_(desktop),
       c_(controls),
@@ -132,10 +133,10 @@ void ShotPlanner::runKey(ScreenPoint pressedAt) {
   if (row == nullptr) return;
   switch (row->step) {
     case StepChange::Set:
-      c_.stepLine.setText(std::u16string(row->stepText));
+      c_.stepLine.setText(say(row->stepText));
       break;
     case StepChange::Append:
-      c_.stepLine.setText(c_.stepLine.text() + std::u16string(row->stepText));
+      c_.stepLine.setText(c_.stepLine.text() + say(row->stepText));
       break;
     case StepChange::Cushion:
       appendCushion(3);
@@ -166,19 +167,19 @@ void ShotPlanner::runKey(ScreenPoint pressedAt) {
 std::u16string ShotPlanner::prompt(PromptKind kind) const {
   switch (kind) {
     case PromptKind::Start:
-      return std::u16string(prompts::kStart);
+      return say(Text::PromptStart);
     case PromptKind::BallA:
-      return std::u16string(prompts::kBallA);
+      return say(Text::PromptBallA);
     case PromptKind::Target:
-      return std::u16string(prompts::kTarget);
+      return say(Text::PromptTarget);
     case PromptKind::Cue:
-      return std::u16string(prompts::kCue);
+      return say(Text::PromptCue);
     case PromptKind::AfterBank:
-      return std::u16string(prompts::kAfterBank);
+      return say(Text::PromptAfterBank);
     case PromptKind::Pocket:
       return pocketPrompt;
     case PromptKind::BankPocket:
-      return bankPocketPrompt(pocketPrompt);
+      return bankPocketPrompt(pocketPrompt, textIn(language_, Text::PromptBankKey));
     case PromptKind::PlainPocket:
       return plainPocketPrompt(pocketPrompt);
     case PromptKind::Cushion:
@@ -190,7 +191,7 @@ std::u16string ShotPlanner::prompt(PromptKind kind) const {
 void ShotPlanner::completeShot(std::size_t index) {
   readCursor();
   c_.stepLine.setText(c_.stepLine.text() +
-                      std::u16string(pocketText(shot_.keySequence[index - 1])));
+                      std::u16string(pocketText(language_, shot_.keySequence[index - 1])));
   shot_.maxKeyCode = 1;
   c_.keyPrompt.setText(donePrompt);
   shot_.dwellTicks = 1;
@@ -199,7 +200,7 @@ void ShotPlanner::completeShot(std::size_t index) {
 
 void ShotPlanner::appendCushion(std::size_t index) {
   c_.stepLine.setText(c_.stepLine.text() +
-                      std::u16string(cushionText(shot_.keySequence[index - 1])));
+                      std::u16string(cushionText(language_, shot_.keySequence[index - 1])));
 }
 
 void ShotPlanner::aimAndGlide() {
@@ -247,8 +248,8 @@ void ShotPlanner::dwellTick() {
 }
 
 void ShotPlanner::panelReset() {
-  c_.stepLine.setText(std::u16string(prompts::kEmptyStep));
-  c_.keyPrompt.setText(std::u16string(prompts::kStart));
+  c_.stepLine.setText(say(Text::StepEmpty));
+  c_.keyPrompt.setText(say(Text::PromptStart));
   c_.recordLine.setText(std::u16string(prompts::kEmptyRecord));
   shot_.keySequence.clear();
   pendingKey_.reset();
@@ -262,8 +263,8 @@ void ShotPlanner::panelReset() {
 void ShotPlanner::clearSequence() {
   shot_.keySequence.clear();
   pendingKey_.reset();
-  c_.stepLine.setText(std::u16string(prompts::kEmptyStep));
-  c_.keyPrompt.setText(std::u16string(prompts::kStart));
+  c_.stepLine.setText(say(Text::StepEmpty));
+  c_.keyPrompt.setText(say(Text::PromptStart));
 }
 
 }  // namespace caromin

@@ -61,7 +61,9 @@ class ShotPlanner {
   void panelReset();
   void putCursor(ScreenPoint p);
   std::u16string prompt(PromptKind kind) const;
+  std::u16string say(Text id) const { return std::u16string(textIn(language_, id)); }
 
+  const Language& language_;
   ShotState& shot_;
   const TableCalibration& table_;
   Desktop& desktop_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/int16.h"
+#include "platform/language.h"
 
 namespace caromin {
 
@@ -46,6 +47,7 @@ struct ProgramState {
   TableCalibration calibration;
   ShotState shot;
   i16 leftEdgeX = 0;  ///< pointer X remembered at the calibration key G, used at key H
+  Language language = Language::Chinese;  ///< what every window speaks
 };
 
 }  // namespace caromin

@@ -122,6 +122,9 @@ QWidget* createTextField(const Control& control, FormWidget& form, const PixelSc
   field->setStyleSheet(
       QStringLiteral("QLineEdit { padding: 0px 1px; border: 1px solid #7a7a7a; background: white; }"
                      "QLineEdit:focus { border: 1px solid #308cc6; }"));
+  // A line edit keeps a margin of two logical pixels inside its frame besides; on a scaled
+  // display that is four pixels a side, more than four digits leave room for.
+  field->setTextMargins(-2, 0, -2, 0);
   if (control.maxLength() > 0) field->setMaxLength(control.maxLength());
   const std::string name = control.name();
   QObject::connect(field, &QLineEdit::textEdited, field, [&form, field, name](const QString& t) {

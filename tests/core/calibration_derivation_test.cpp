@@ -21,7 +21,7 @@ const CalibrationTexts kTable{.top = u"150",
 DerivedCalibration derived(const CalibrationTexts& texts) {
   const CalibrationResult result = deriveCalibration(texts);
   if (const auto* rejection = std::get_if<CalibrationRejection>(&result)) {
-    ADD_FAILURE() << "rejected: " << utf16ToUtf8(rejection->message);
+    ADD_FAILURE() << "rejected: " << utf16ToUtf8(textIn(Language::Chinese, rejection->message));
     return {};
   }
   return std::get<DerivedCalibration>(result);
@@ -194,7 +194,8 @@ TEST(CalibrationDerivation, RejectionsCarryTheirMessages) {
   result = deriveCalibration(texts);
   ASSERT_TRUE(std::holds_alternative<CalibrationRejection>(result));
   EXPECT_EQ(std::get<CalibrationRejection>(result).message, kCalibrationInvalidMessage);
-  EXPECT_NE(kCalibrationInvalidMessage.find(u"\n\r包括上岸"), std::u16string_view::npos);
+  EXPECT_NE(textIn(Language::Chinese, kCalibrationInvalidMessage).find(u"\n\r包括上岸"),
+            std::u16string_view::npos);
 }
 
 }  // namespace

@@ -363,8 +363,8 @@ TEST_F(CalibrationWindowTest, EdgeFromGLastsTheWholeRun) {
 }
 
 TEST_F(CalibrationWindowTest, RefusedFieldsKeepTheWindowAndTheTable) {
-  const std::u16string incomplete(kCalibrationIncompleteMessage);
-  const std::u16string invalid(kCalibrationInvalidMessage);
+  const std::u16string incomplete(textIn(Language::Chinese, kCalibrationIncompleteMessage));
+  const std::u16string invalid(textIn(Language::Chinese, kCalibrationInvalidMessage));
   struct Case {
     Fields fields;
     std::u16string dwell;
@@ -449,7 +449,7 @@ TEST_F(CalibrationWindowTest, ConfirmationPublishesTheTableAndArmsThePanel) {
     EXPECT_EQ(shot().maxKeyCode, 51);
     EXPECT_TRUE(shot().keySequence.empty());
     EXPECT_FALSE(panel().dwellTimer.enabled());
-    EXPECT_EQ(panel().keyPrompt.text(), prompts::kStart);
+    EXPECT_EQ(panel().keyPrompt.text(), u"按键:1.目标球 2.临时球A 3.碰岸");
   }
   EXPECT_TRUE(desktop.messages.empty());
 }
@@ -465,7 +465,7 @@ TEST_F(CalibrationWindowTest, ConfirmationAbandonsAShotInProgress) {
   EXPECT_TRUE(shot().keySequence.empty());
   EXPECT_EQ(shot().maxKeyCode, 51);
   EXPECT_EQ(shot().ballA, (ScreenPoint{0, 0}));
-  EXPECT_EQ(panel().stepLine.text(), prompts::kEmptyStep);
+  EXPECT_EQ(panel().stepLine.text(), u"步骤:");
   EXPECT_EQ(table().dwellSeconds, 2);
 }
 
@@ -663,7 +663,7 @@ TEST_F(CalibrationWindowTest, SelectingAListedRecordLoadsItsSlot) {
   // The zeros of a gap are refused when confirmed.
   ASSERT_TRUE(form.selectItem("List1", 4));
   form.fire(WindowEvent::Click, "Command2");
-  EXPECT_EQ(lastMessage(), kCalibrationInvalidMessage);
+  EXPECT_EQ(lastMessage(), textIn(Language::Chinese, kCalibrationInvalidMessage));
   EXPECT_EQ(program.get<CalibrationWindow>(), &form);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "info/about_window.h"
+#include "info/build_info.h"
 #include "info/help_window.h"
 #include "panel/main_panel.h"
 #include "program_fixture.h"
@@ -15,6 +17,45 @@ namespace caromin {
 namespace {
 
 namespace fs = std::filesystem;
+
+#define CAROMIN_U16_(s) u##s
+#define CAROMIN_U16(s) CAROMIN_U16_(s)
+#define CAROMIN_PROJECT_VERSION_U16 CAROMIN_U16(CAROMIN_PROJECT_VERSION)
+
+/// "2026.12.2": a year of this century, a month and a day.
+bool isYearMonthDay(std::u16string_view text) {
+  int field = 0;
+  std::array<int, 3> values{};
+  for (const char16_t c : text) {
+    if (c == u'.') {
+      if (++field > 2) return false;
+    } else if (c >= u'0' && c <= u'9') {
+      values[field] = values[field] * 10 + (c - u'0');
+    } else {
+      return false;
+    }
+  }
+  return field == 2 && values[0] >= 2000 && values[0] < 2100 && values[1] >= 1 && values[1] <= 12 &&
+         values[2] >= 1 && values[2] <= 31;
+}
+
+TEST(BuildDateText, WritesTheCompilersDateAsYearMonthDay) {
+  struct Case {
+    const char* compilerDate;
+    const char16_t* shown;
+  };
+  for (const Case& c : std::vector<Case>{{"Dec 12 2026", u"2026.12.12"},
+                                         {"Jan  2 2027", u"2027.1.2"},
+                                         {"Sep 30 2031", u"2031.9.30"},
+                                         // No date known: the compiler's text as it is.
+                                         {"??? ?? ????", u"??? ?? ????"},
+                                         {"Foo 12 2026", u"Foo 12 2026"},
+                                         {"", u""}}) {
+    SCOPED_TRACE(c.compilerDate);
+    EXPECT_EQ(buildDateText(c.compilerDate), c.shown);
+  }
+  EXPECT_TRUE(isYearMonthDay(buildDateText(kBuildDate)));
+}
 
 class HelpAboutTest : public testing::ProgramTest {
  protected:
@@ -54,7 +95,9 @@ TEST_F(HelpAboutTest, HelpLinkOpensThePageWithTheDefaultBrowserAndClosesTheWindo
       {"blanks in the program directory", "My Tools/Caromin Aim", true, true, nullptr},
       {"page missing", "Missing", false, true, u"错误!没有找到帮助文件!\n\r"},
       {"page missing, blanks", "No Help Here", false, true, u"错误!没有找到帮助文件!\n\r"},
-      {"the desktop cannot open it", "Refused", true, false, u"错误!无法打开帮助文件!\n\r"},
+      // No browser and no default handler: the page is named for the user to open by hand.
+      {"no browser could be started", "Refused", true, false,
+       u"错误!无法启动浏览器!\n\r请自行打开帮助文件:\n\r"},
   };
   MainPanel& mainPanel = start();
   for (const Case& c : cases) {
@@ -180,8 +223,13 @@ TEST_F(HelpAboutTest, AboutWindowLayout) {
   EXPECT_EQ(about.rect(), (TwipRect{5340, 4215, 4680, 3090}));
   EXPECT_EQ(about.titleLabel.text(), u"  关于");
   EXPECT_EQ(about.nameLabel.text(), u"Caromin");
-  EXPECT_EQ(about.versionLabel.text(), u"Caromin V1.01   ");
-  EXPECT_EQ(about.buildDateLabel.text(), u"生成日期:2003.8-9 ");
+  EXPECT_EQ(about.versionLabel.text(), u"Caromin V" CAROMIN_PROJECT_VERSION_U16 u"   ");
+  // This build's date, written year.month.day, in the label's old place and form.
+  const std::u16string date = about.buildDateLabel.text();
+  const std::u16string_view prefix = u"生成日期:";
+  ASSERT_TRUE(date.starts_with(prefix) && date.ends_with(u" ")) << ::testing::PrintToString(date);
+  EXPECT_TRUE(isYearMonthDay(date.substr(prefix.size(), date.size() - prefix.size() - 1)))
+      << ::testing::PrintToString(date);
   EXPECT_EQ(about.versionLabel.look().font, (Font{u"宋体", 10.5, false, true, true}));
 
   // The picture starts right under the 300-twip title and reaches the window's bottom edge.

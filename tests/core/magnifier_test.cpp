@@ -82,6 +82,42 @@ TEST_F(MagnifierTest, CrossHairCrossesAtTheCentreInsideTheCircle) {
   EXPECT_EQ(vertical.foreground, systemColor(Color::System::Desktop));
 }
 
+TEST_F(MagnifierTest, CrossHairMarksThePointerNearEveryEdge) {
+  struct Case {
+    int x, y;          // pointer on a 1024x768 screen
+    int hairX, hairY;  // window pixels where the hairs cross
+  };
+  const std::vector<Case> cases = {
+      {500, 400, 80, 80},    // the square centred on the pointer: the window's middle
+      {300, 50, 80, 80},     // the square just held, still centred
+      {300, 42, 80, 64},     // top edge: eight pixels above the middle, twice as large
+      {42, 300, 64, 80},     // left edge
+      {1000, 400, 132, 80},  // right edge: the square starts at 924
+      {500, 730, 80, 104},   // bottom edge: the square starts at 668
+      {10, 10, 0, 0},        // drawn at the window's edge from here on
+      {3, 760, 0, 159},      // off the window: the hairs stay at its edges
+      {1023, 0, 159, 0},
+  };
+  start();
+  openMagnifier();
+  Magnifier& magnifier = *program.get<Magnifier>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    pointer(c.x, c.y);
+    wait(100);
+    const ControlLook& vertical = magnifier.verticalHair.look();
+    const ControlLook& horizontal = magnifier.horizontalHair.look();
+    EXPECT_EQ(
+        (std::vector<int>{vertical.lineX1, vertical.lineY1, vertical.lineX2, vertical.lineY2}),
+        (std::vector<int>{c.hairX * 15, 375, c.hairX * 15, 2025}));
+    EXPECT_EQ((std::vector<int>{horizontal.lineX1, horizontal.lineY1, horizontal.lineX2,
+                                horizontal.lineY2}),
+              (std::vector<int>{375, c.hairY * 15, 2025, c.hairY * 15}));
+    EXPECT_EQ(magnifier.verticalHair.rect(), (TwipRect{c.hairX * 15, 375, 0, 1650}));
+    EXPECT_EQ(magnifier.horizontalHair.rect(), (TwipRect{375, c.hairY * 15, 1650, 0}));
+  }
+}
+
 TEST_F(MagnifierTest, ZoomCopiesTheSquareAroundThePointerHeldInsideTheScreen) {
   struct Case {
     TwipSize screen;

@@ -30,7 +30,8 @@ class LabelRecorder final : public WindowObserver {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  ProgramTest() : desktop(directory.path()), program(desktop, labels) {
+  explicit ProgramTest(Language language = Language::Chinese)
+      : desktop(directory.path()), program(desktop, labels, language) {
     std::filesystem::create_directory(directory.path() / "DataFiles");
   }
 

@@ -307,8 +307,8 @@ TEST_F(SaveRecordTest, FieldTextsAreStoredAsWholeNumbersOrRefused) {
       EXPECT_EQ(slice(data, 38, 38), recordBytes(2, ascii("x"), values[0], values[1], values[2],
                                                  values[3], values[4], 0));
     } else {
-      EXPECT_EQ(desktop.messages,
-                std::vector<std::u16string>{std::u16string(kCalibrationInvalidMessage)});
+      EXPECT_EQ(desktop.messages, std::vector<std::u16string>{std::u16string(
+                                      textIn(Language::Chinese, kCalibrationInvalidMessage))});
       ASSERT_NE(dialog(), nullptr);
       EXPECT_EQ(dialog()->slotField.text(), u"2");
       EXPECT_EQ(dialog()->titleField.text(), u"x");
@@ -329,8 +329,8 @@ TEST_F(SaveRecordTest, FieldEmptiedWhileTheDialogIsOpenIsRefused) {
   d->typeText("Text1", u"2");
   calibration().typeText("Text3", u"");
   d->fire(WindowEvent::Click, "Command1");
-  EXPECT_EQ(desktop.messages,
-            std::vector<std::u16string>{std::u16string(kCalibrationInvalidMessage)});
+  EXPECT_EQ(desktop.messages, std::vector<std::u16string>{std::u16string(
+                                  textIn(Language::Chinese, kCalibrationInvalidMessage))});
   EXPECT_EQ(dialog(), d);
   EXPECT_TRUE(readData().empty());
 }
@@ -339,8 +339,8 @@ TEST_F(SaveRecordTest, RefusedFieldDoesNotCreateTheFile) {
   fs::remove_all(directory.path() / "DataFiles");
   calibration().typeText("Text1", u"12a");
   save(u"4", u"");
-  EXPECT_EQ(desktop.messages,
-            std::vector<std::u16string>{std::u16string(kCalibrationInvalidMessage)});
+  EXPECT_EQ(desktop.messages, std::vector<std::u16string>{std::u16string(
+                                  textIn(Language::Chinese, kCalibrationInvalidMessage))});
   EXPECT_NE(dialog(), nullptr);
   EXPECT_FALSE(fs::exists(directory.path() / "DataFiles"));
 }

@@ -259,7 +259,9 @@ start_caromin() {
     extra=(XDG_RUNTIME_DIR="$root/runtime-nobody")
     [[ -z "${E2E_NOBODY_ROOT:-}" ]] || extra+=(TMPDIR="$E2E_NOBODY_ROOT/tmp")
   fi
-  (cd "$PROGRAM_DIR" && exec env "${extra[@]}" "$@" "${become[@]}" ./caromin) >"$log" 2>&1 &
+  # The tests read the windows' Chinese texts, whatever the locale here says.
+  (cd "$PROGRAM_DIR" && exec env "${extra[@]}" "$@" "${become[@]}" ./caromin --language zh) \
+    >"$log" 2>&1 &
   CAROMIN_PID=$!
   E2E_PIDS+=("$CAROMIN_PID")
   echo "[$E2E_NAME] started caromin, pid $CAROMIN_PID, log $log"

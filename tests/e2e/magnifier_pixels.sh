@@ -23,10 +23,16 @@ import -window root "$screen_now"
 [[ $(compare -metric AE \( "$screen_now" -crop 100x100+0+0 \) \( "$WORK/noise.png" -crop 100x100+0+0 \) null: 2>&1 || true) == 0 ]] ||
   fail "the screen does not show the noise background"
 
-# Inside the circle of radius 80 around (80, 80), with a margin of 3 pixels, minus a band of
-# 2 pixels either side of the cross-hair lines x = 80 and y = 80.
-convert -size 160x160 xc:black -fill white -draw "circle 80,80 80,3" \
-  -fill black -draw "rectangle 78,0 82,159" -draw "rectangle 0,78 159,82" "$WORK/mask.png"
+# The round window's inside, with a margin of 3 pixels, minus a band of 2 pixels either side
+# of the cross-hair lines, which cross where the pointer is drawn: window pixel
+# -20 + 2 (c - s) for pointer coordinate c and source corner s, held inside the window.
+clamp() { local v=$1 lo=$2 hi=$3; ((v < lo)) && v=$lo; ((v > hi)) && v=$hi; echo "$v"; }
+hair_at() { clamp $((-20 + 2 * ($1 - $2))) 0 159; }
+make_mask() {  # HX HY
+  convert -size 160x160 xc:black -fill white -draw "circle 80,80 80,3" -fill black \
+    -draw "rectangle $(($1 - 2)),0 $(($1 + 2)),159" -draw "rectangle 0,$(($2 - 2)) 159,$(($2 + 2))" \
+    "$WORK/mask.png"
+}
 
 start_caromin
 wait_panel "$CAROMIN_PID"
@@ -38,7 +44,6 @@ expect_geometry "$MAGNIFIER" 0 608 160 160 "magnifier"
 # The panel takes the keyboard back at once, so that shot keys keep reaching it.
 wait_focus "$PANEL" "the main panel after opening the magnifier"
 
-clamp() { local v=$1 lo=$2 hi=$3; ((v < lo)) && v=$lo; ((v > hi)) && v=$hi; echo "$v"; }
 
 # magnified_matches CX CY: the magnifier on the screen equals the expected enlargement.
 magnified_matches() {
@@ -46,6 +51,9 @@ magnified_matches() {
   local sx sy
   sx=$(clamp $((cx - 50)) 0 $((E2E_SCREEN_W - 100)))
   sy=$(clamp $((cy - 50)) 0 $((E2E_SCREEN_H - 100)))
+  hx=$(hair_at "$cx" "$sx")
+  hy=$(hair_at "$cy" "$sy")
+  make_mask "$hx" "$hy"
   import -window root "$WORK/now.png"
   convert "$WORK/now.png" -crop "80x80+$((sx + 10))+$((sy + 10))" +repage -sample 200% \
     "$WORK/mask.png" -compose multiply -composite "$WORK/expected.png"
@@ -54,11 +62,20 @@ magnified_matches() {
   local differing
   differing=$(compare -metric AE "$WORK/expected.png" "$WORK/shown.png" null: 2>&1 || true)
   E2E_SEEN="$differing pixels differ (source corner $sx,$sy; see expected.png, shown.png)"
-  [[ "$differing" == 0 ]]
+  [[ "$differing" == 0 ]] || return 1
+  # The vertical hair is drawn there: ten pixels of its column, inside the circle and 20 away
+  # from the horizontal hair, differ from the enlargement.
+  local row=$((hy < 80 ? 100 : 40))
+  convert "$WORK/now.png" -crop 160x160+0+608 +repage -crop "1x10+$hx+$row" +repage "$WORK/hair.png"
+  convert "$WORK/now.png" -crop "80x80+$((sx + 10))+$((sy + 10))" +repage -sample 200% \
+    -crop "1x10+$hx+$row" +repage "$WORK/no-hair.png"
+  differing=$(compare -metric AE "$WORK/hair.png" "$WORK/no-hair.png" null: 2>&1 || true)
+  E2E_SEEN="no cross-hair at column $hx (rows $row-$((row + 9)) agree with the enlargement)"
+  [[ "$differing" != 0 ]]
 }
 
 # Pointer positions: the middle of the screen, and each edge where the source square is held.
-for position in 500,400 30,400 500,20 1000,300 600,760 50,50 49,49 974,718 975,719; do
+for position in 500,400 30,400 500,20 1000,300 600,760 50,50 49,49 974,718 975,719 300,42 42,300; do
   cx=${position%,*}
   cy=${position#*,}
   move "$cx" "$cy"

@@ -27,8 +27,8 @@ namespace caromin::testing {
 /// A program whose windows are Qt widgets, built in the order the desktop program builds
 /// them. `ratio` is the device pixel ratio the binding assumes.
 struct BoundProgram {
-  explicit BoundProgram(double ratio = 1.0)
-      : binding(PixelScale(ratio)), desktop(directory.path()), program(desktop, binding) {
+  explicit BoundProgram(double ratio = 1.0, Language language = Language::Chinese)
+      : binding(PixelScale(ratio)), desktop(directory.path()), program(desktop, binding, language) {
     std::filesystem::create_directory(directory.path() / "DataFiles");
   }
 

@@ -85,7 +85,7 @@ TEST_F(WindowBindingTest, ControlsAndWindowsSitAtTheirTwipsOver15) {
       {&calibration, "Label1", {0, 0, 291, 20}},     // title: (0, 0, 4680 - 315, 300)
       {&calibration, "Image1", {291, 0, 21, 21}},    // close: (4365, 0, 315, 315)
       {&calibration, "Text1", {136, 48, 33, 18}},    // (2040, 720, 495, 270)
-      {&calibration, "Check1", {40, 128, 105, 17}},  // (600, 1920, 1575, 255)
+      {&calibration, "Check1", {40, 128, 113, 17}},  // (600, 1920, 1695, 255)
       {&calibration, "List1", {120, 152, 185, 16}},  // (1800, 2280, 2775, 240)
   };
   for (const Case& c : cases)
