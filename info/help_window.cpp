@@ -66,7 +66,7 @@ void HelpWindow::load() {
 
 void HelpWindow::openHelpPage() {
   Desktop& d = desktop();
-  const std::filesystem::path page = d.programDirectory() / "DataFiles" / "Help" / "Help.htm";
+  const std::filesystem::path page = d.helpDirectory() / "Help.htm";
   bool started = false;
   for (std::u16string_view drive : {u"C:", u"D:", u"E:"}) {
     const std::filesystem::path browser(std::u16string(drive) + std::u16string(kBrowser));

@@ -1,0 +1,45 @@
+#include "app/command_line.h"
+
+#include "caromin_version.h"
+
+namespace caromin {
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      line.action = CommandLine::Action::Help;
+    } else if (argument == "--version" || argument == "-v") {
+      // --help wins over --version, whichever comes first.
+      if (line.action != CommandLine::Action::Help) line.action = CommandLine::Action::Version;
+    } else {
+      line.action = CommandLine::Action::Refuse;
+      line.problem = "unknown option '" + argument + "' (try --help)";
+      return line;
+    }
+  }
+  return line;
+}
+
+std::string helpText(const std::string& program) {
+  return "Usage: " + program +
+         " [OPTION]\n"
+         "Caromin, an aiming assistant for online pool: calibrate the table once by pointing,\n"
+         "then hover over the balls and type a shot; the pointer glides to the aim point.\n"
+         "\n"
+         "  -h, --help     print this help and exit\n"
+         "  -v, --version  print the version and exit\n"
+         "\n"
+         "Caromin needs an X11 desktop (on Wayland it runs through XWayland). Without one, try\n"
+         "it on a virtual screen: xvfb-run -s '-screen 0 1024x768x24' " +
+         program +
+         "\n"
+         "Saved calibrations live in DataFiles/ beside the program when that folder is\n"
+         "writable, otherwise in $XDG_DATA_HOME/caromin/ (~/.local/share/caromin/).\n";
+}
+
+std::string versionText() {
+  return std::string("Caromin ") + kCarominVersion + "\n";
+}
+
+}  // namespace caromin
