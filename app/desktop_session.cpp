@@ -24,8 +24,7 @@ bool preferX11OnWayland() {
 
 bool displayReachable() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0' && std::string_view(platform) != "xcb")
-    return true;
+  if (platform != nullptr && *platform != '\0' && std::string_view(platform) != "xcb") return true;
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool reached = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);

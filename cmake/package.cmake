@@ -6,11 +6,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Caromin developers")
 set(CPACK_PACKAGE_CONTACT "Caromin developers <caromin@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "aiming assistant for online pool")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Caromin runs beside a pool game as a few small windows that stay on top. Calibrate the\n"
-    "table once by pointing at it, then hover over the balls and type a short digit sequence:\n"
-    "the mouse pointer glides to the ghost-ball aim point and is held there. Comes with\n"
-    "caromin-table, a practice table to try it on.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Caromin runs beside a pool game as a few small windows that stay on top. Calibrate the "
+  "table once by pointing at it, then hover over the balls and type a short digit sequence: "
+  "the mouse pointer glides to the ghost-ball aim point and is held there. Comes with "
+  "caromin-table, a practice table to try it on.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -20,5 +20,4 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the Chinese texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/caromin")
 include(CPack)

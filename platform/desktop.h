@@ -64,7 +64,9 @@ class Desktop {
   /// when it is missing. By default the portable layout: DataFiles beside the program.
   virtual std::filesystem::path dataDirectory() { return programDirectory() / "DataFiles"; }
   /// The folder of the shipped help page (Help.htm), by default beside the program.
-  virtual std::filesystem::path helpDirectory() { return programDirectory() / "DataFiles" / "Help"; }
+  virtual std::filesystem::path helpDirectory() {
+    return programDirectory() / "DataFiles" / "Help";
+  }
   /// Starts `program` with one argument, passed as it is (no shell, so blanks are safe), with
   /// the given window style (2: minimized with the focus). Returns false when it cannot start.
   virtual bool startProgram(const std::filesystem::path& program,

@@ -154,9 +154,7 @@ CopyFailure copyWithRecord(const OpenedFile* old, FileReplacement& replacement,
 }  // namespace
 
 DataFile::DataFile(Desktop& desktop, std::chrono::milliseconds lockWait)
-    : desktop_(desktop),
-      path_(desktop.dataDirectory() / "Data.dat"),
-      lockWait_(lockWait) {}
+    : desktop_(desktop), path_(desktop.dataDirectory() / "Data.dat"), lockWait_(lockWait) {}
 
 bool DataFile::exists() const {
   return desktop_.fileExists(path_);

@@ -9,10 +9,9 @@ namespace caromin {
 
 namespace fs = std::filesystem;
 
-DataPlaces findDataPlaces(
-    const fs::path& programDirectory,
-    const std::function<std::optional<std::string>(const char*)>& environment,
-    const std::function<bool(const fs::path&)>& writable) {
+DataPlaces findDataPlaces(const fs::path& programDirectory,
+                          const std::function<std::optional<std::string>(const char*)>& environment,
+                          const std::function<bool(const fs::path&)>& writable) {
   const fs::path portable = programDirectory / "DataFiles";
   DataPlaces places{portable, portable / "Help"};
   std::error_code error;

@@ -16,10 +16,9 @@ struct DataPlaces {
 
 /// `environment` reads a variable (nothing when unset); `writable` says whether a folder
 /// exists and the user may make files in it.
-DataPlaces findDataPlaces(
-    const std::filesystem::path& programDirectory,
-    const std::function<std::optional<std::string>(const char*)>& environment,
-    const std::function<bool(const std::filesystem::path&)>& writable);
+DataPlaces findDataPlaces(const std::filesystem::path& programDirectory,
+                          const std::function<std::optional<std::string>(const char*)>& environment,
+                          const std::function<bool(const std::filesystem::path&)>& writable);
 
 /// The same for this process: its environment, its permissions.
 DataPlaces findDataPlaces(const std::filesystem::path& programDirectory);
