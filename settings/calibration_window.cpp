@@ -3,6 +3,7 @@
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "settings/calibration_derivation.h"
+#include "settings/preferences_file.h"
 
 namespace caromin {
 
@@ -20,7 +21,7 @@ bool holdsLetter(const Control& field, char16_t upper) {
 }  // namespace
 
 CalibrationWindow::CalibrationWindow(ProgramServices& program)
-    : TitledWindow(program, "Form5", kId, u"  设置", 4680, 3090),
+    : TitledWindow(program, "Form5", kId, u"  设置", 4680, 3390),
       topLabel(*this, "Label2", ControlKind::Label, {840, 480, 2895, 255},
                u"上岸的Y坐标(鼠标移于上岸处按W键)"),
       topField(*this, "Text1", ControlKind::TextField, {2040, 720, 495, 270}),
@@ -48,6 +49,8 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
       saveButton(*this, "Command1", ControlKind::Button, {1680, 2640, 1335, 300}, u"保存当前设置"),
       confirmButton(*this, "Command2", ControlKind::Button, {3120, 2640, 615, 300}, u"确定"),
       cancelButton(*this, "Command3", ControlKind::Button, {3840, 2640, 615, 300}, u"取消"),
+      panelFocusCheck(*this, "Check2", ControlKind::CheckBox, {600, 3000, 3855, 255},
+                      u"每杆结束后把键盘焦点交回主面板"),
       // Only a letter typed into a field gives the poll something to do: the program's own
       // texts are numbers.
       captureTimer(program.desktop().scheduler(), "Timer2", 1, true, TimerWake::Input),
@@ -62,7 +65,7 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   bottomField.setTooltip(u"若按S键输入坐标,请先清空输入框内的内容!");
   diameterField.setTooltip(u"若按G和H键输入坐标,请先清空输入框内的内容!");
   setTabOrder({"Text1", "Text2", "Text3", "Text4", "Text5", "Command1", "Command2", "Command3",
-               "Check1", "Command4", "List1", "Command5", "Text6"});
+               "Check1", "Command4", "List1", "Command5", "Text6", "Check2"});
   setFocus("Text1");
 
   on(WindowEvent::Click, "Command1", [this] { openSaveDialog(); });
@@ -72,6 +75,7 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   on(WindowEvent::Click, "Command5", [this] { usePreviousSettings(); });
   on(WindowEvent::Click, "List1", [this] { loadChosenRecord(); });
   on(WindowEvent::Click, "Check1", [this] { warnCheck.setChecked(!warnCheck.checked()); });
+  on(WindowEvent::Click, "Check2", [this] { togglePanelFocus(); });
   bindTimer(captureTimer, [this] { capturePointer(); });
 }
 
@@ -84,6 +88,16 @@ void CalibrationWindow::load() {
     previousButton.setEnabled(true);
   }
   dwellField.setText(decimalText(program_.state().calibration.dwellSeconds));
+  panelFocusCheck.setChecked(program_.state().preferences.panelFocusAfterShot);
+}
+
+void CalibrationWindow::togglePanelFocus() {
+  Preferences& preferences = program_.state().preferences;
+  preferences.panelFocusAfterShot = !preferences.panelFocusAfterShot;
+  panelFocusCheck.setChecked(preferences.panelFocusAfterShot);
+  // Kept for the next start; a file that cannot be written is told, the choice holds for now.
+  if (const auto error = PreferencesFile(desktop()).write(preferences))
+    desktop().messageBox(*error);
 }
 
 void CalibrationWindow::capturePointer() {
