@@ -215,18 +215,14 @@ TEST_F(DataFileTest, TheFileAndItsLeftoversLiveInTheDesktopsDataFolder) {
   EXPECT_EQ(fs::file_size(userFolder / "Data.dat"), 2u * 38);
   EXPECT_FALSE(fs::exists(folder())) << "nothing beside the program";
 
-#if !defined(_WIN32)
   // A killed writer's temporary beside the file is cleared by the next write; one beside the
-  // program is none of this file's business. POSIX only, as DataFileReplaceTest's leftover
-  // cases: under wine this write is refused with a message naming the data file (not looked
-  // into yet).
+  // program is none of this file's business.
   std::ofstream(userFolder / "Data.dat.0123456789abcdef.tmp") << "left";
   fs::create_directories(folder());
   std::ofstream(folder() / "Data.dat.0123456789abcdef.tmp") << "left";
   ASSERT_FALSE(dataFile.writeRecord(sampleRecord(3)));
   EXPECT_FALSE(fs::exists(userFolder / "Data.dat.0123456789abcdef.tmp"));
   EXPECT_TRUE(fs::exists(folder() / "Data.dat.0123456789abcdef.tmp"));
-#endif
   const RecordRead read = dataFile.readRecord(2);
   ASSERT_TRUE(std::holds_alternative<SettingsRecord>(read));
   EXPECT_EQ(std::get<SettingsRecord>(read).topY, sampleRecord(2).topY);
