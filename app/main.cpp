@@ -2,16 +2,48 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-#include "app/language_option.h"
+#include "app/command_line.h"
+#include "app/desktop_session.h"
+#include "caromin_version.h"
 #include "platform/qt/looks.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/window_binding.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
-  const std::optional<caromin::Language> language = caromin::takeLanguageOption(argc, argv);
-  if (!language) return 2;
+  // The command line first: --help and --version work without a display.
+  const std::string name =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("caromin");
+  const caromin::CommandLine line =
+      caromin::readCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  switch (line.action) {
+    case caromin::CommandLine::Action::Help:
+      std::fputs(caromin::helpText(name).c_str(), stdout);
+      return 0;
+    case caromin::CommandLine::Action::Version:
+      std::fputs(caromin::versionText().c_str(), stdout);
+      return 0;
+    case caromin::CommandLine::Action::Refuse:
+      std::fprintf(stderr, "caromin: %s\n", line.problem.c_str());
+      return 2;
+    case caromin::CommandLine::Action::Run:
+      break;
+  }
+  const bool wayland = caromin::preferX11OnWayland();
+  if (!caromin::displayReachable()) {
+    std::fputs(
+        "caromin: needs an X11 desktop, and no X display could be opened (is DISPLAY set?); "
+        "without one, try: xvfb-run -s '-screen 0 1024x768x24' caromin\n",
+        stderr);
+    return 2;
+  }
+
+  const caromin::Language language = line.language.value_or(caromin::languageOfEnvironment());
   // On X11 Qt puts a repainted window on the screen through shared memory, and then waits for
   // the server to say it is done with that memory. The program's windows are small, and so
   // are their repaints (a line of text, a blinking text cursor): sent over the connection they
@@ -22,7 +54,7 @@ int main(int argc, char** argv) {
   // Read once, when Qt connects: programs started from here (the help's browser) go their way.
   if (plainUpdates) qunsetenv("QT_XCB_NO_MITSHM");
   QApplication::setApplicationName(QStringLiteral("Caromin"));
-  QApplication::setApplicationVersion(QStringLiteral("1.01"));
+  QApplication::setApplicationVersion(QString::fromLatin1(caromin::kCarominVersion));
   // From a picture read as PNG: an icon made from a file name guesses the file's format first,
   // which loads every image format plugin.
   QApplication::setWindowIcon(QIcon(caromin::picture("caromin", caromin::PixelScale(1.0))));
@@ -32,7 +64,8 @@ int main(int argc, char** argv) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   caromin::WindowBinding binding(caromin::PixelScale(screen ? screen->devicePixelRatio() : 1.0));
   caromin::QtDesktop desktop(binding, QCoreApplication::applicationDirPath().toStdU16String());
-  caromin::Program program(desktop, binding, *language);
+  if (wayland) desktop.checkPointerMoves();
+  caromin::Program program(desktop, binding, language);
   program.start();
   // A second copy has shown its message and ends here, before any event loop.
   if (program.ended()) return 0;

@@ -30,6 +30,9 @@ class ProgramServices : public WindowHost {
 
   /// Gives the keyboard focus back to the main panel.
   virtual void activatePanel() = 0;
+  /// Gives the keyboard focus to the main panel even when the program gave it there last: the
+  /// user may have clicked into another program since (the game, to strike).
+  virtual void reclaimPanelFocus() = 0;
   /// Puts the main panel above every other window again.
   virtual void keepPanelTopmost() = 0;
   /// Shows a text on the main panel's status line.

@@ -63,7 +63,7 @@ void HelpWindow::load() {
 
 void HelpWindow::openHelpPage() {
   Desktop& d = desktop();
-  const std::filesystem::path folder = d.programDirectory() / "DataFiles" / "Help";
+  const std::filesystem::path folder = d.helpDirectory();
   std::filesystem::path page = folder / "Help.htm";
   // The English twin when the program speaks English and it is there.
   if (program_.state().language == Language::English && d.fileExists(folder / "Help.en.htm"))

@@ -121,6 +121,10 @@ MainPanel::MainPanel(ProgramServices& program)
       drag_(*this, dragTimer, program.state().shot.trackPoint,
             [this] { return shot.readCursor(); }) {
   setCaption(u"Caromin");
+  // In a game the click that strikes takes the keyboard; the user may ask for it back.
+  shot.onPanelReset = [this] {
+    if (program_.state().preferences.panelFocusAfterShot) program_.reclaimPanelFocus();
+  };
   for (const WindowButton& b : kButtons) control(b.button)->setTooltip(program.say(b.closedTip));
   quitButton.setTooltip(program.say(Text::QuitTip));
 

@@ -60,6 +60,13 @@ class Desktop {
   virtual bool fileExists(const std::filesystem::path& path) = 0;
   /// The running program's own directory.
   virtual std::filesystem::path programDirectory() = 0;
+  /// The folder of the data file and of the program's own settings file; a save makes it
+  /// when it is missing. By default the portable layout: DataFiles beside the program.
+  virtual std::filesystem::path dataDirectory() { return programDirectory() / "DataFiles"; }
+  /// The folder of the shipped help page (Help.htm), by default beside the program.
+  virtual std::filesystem::path helpDirectory() {
+    return programDirectory() / "DataFiles" / "Help";
+  }
   /// Starts `program` with one argument, passed as it is (no shell, so blanks are safe), with
   /// the given window style (2: minimized with the focus). Returns false when it cannot start.
   virtual bool startProgram(const std::filesystem::path& program,

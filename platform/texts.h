@@ -113,6 +113,9 @@ enum class Text {
   NotAFile,
   Busy,
   TooLarge,
+  // The program's own settings
+  PanelFocusCheck,
+  CannotSaveSettings,
 };
 
 struct TextRow {
@@ -233,6 +236,8 @@ inline constexpr std::array kTexts = {
     TextRow{Text::NotAFile, u"数据文件不是普通文件,无法使用!", u"The data file is not an ordinary file and cannot be used!"},
     TextRow{Text::Busy, u"数据文件正被另一个程序使用,请稍后再试!", u"Another program is using the data file, try again later!"},
     TextRow{Text::TooLarge, u"数据文件大于16MB,可能已损坏!", u"The data file is larger than 16 MB, it may be damaged!"},
+    TextRow{Text::PanelFocusCheck, u"每杆结束后把键盘焦点交回主面板", u"Keys back to the panel after each shot"},
+    TextRow{Text::CannotSaveSettings, u"无法保存设置文件!", u"Cannot save the settings file!"},
 };
 // clang-format on
 
@@ -240,7 +245,7 @@ inline constexpr std::array kTexts = {
 constexpr bool textsInOrder() {
   for (std::size_t i = 0; i < kTexts.size(); ++i)
     if (static_cast<std::size_t>(kTexts[i].id) != i) return false;
-  return static_cast<std::size_t>(Text::TooLarge) + 1 == kTexts.size();
+  return static_cast<std::size_t>(Text::CannotSaveSettings) + 1 == kTexts.size();
 }
 static_assert(textsInOrder(), "kTexts lists every Text once, in the enum's order");
 

@@ -5,6 +5,7 @@
 #include "magnifier/magnifier.h"
 #include "panel/main_panel.h"
 #include "settings/calibration_window.h"
+#include "settings/preferences_file.h"
 #include "settings/save_record_dialog.h"
 
 namespace caromin {
@@ -39,6 +40,7 @@ std::unique_ptr<Window> Program::create(WindowId id) {
 }
 
 void Program::start() {
+  state_.preferences = PreferencesFile(desktop_).read();
   runEvent([this] { show(WindowId::MainPanel); });
 }
 
@@ -123,6 +125,11 @@ void Program::endProgram() {
 
 void Program::activatePanel() {
   activate(mainPanel());
+}
+
+void Program::reclaimPanelFocus() {
+  active_ = &mainPanel();
+  observer_.windowChanged(mainPanel(), WindowProperty::Focus);
 }
 
 void Program::keepPanelTopmost() {

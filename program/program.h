@@ -45,6 +45,7 @@ class Program final : public ProgramServices {
   void unload(WindowId id) override;
   void endProgram() override;
   void activatePanel() override;
+  void reclaimPanelFocus() override;
   void keepPanelTopmost() override;
   void showStatus(const std::u16string& text) override;
   std::u16string dwellFieldText() override;

@@ -3,6 +3,7 @@
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "settings/calibration_derivation.h"
+#include "settings/preferences_file.h"
 
 namespace caromin {
 
@@ -20,7 +21,7 @@ bool holdsLetter(const Control& field, char16_t upper) {
 
 CalibrationWindow::CalibrationWindow(ProgramServices& program)
     : TitledWindow(program, "Form5", kId, u"  " + program.say(Text::CalibrationCaption), 4680,
-                   3090),
+                   3390),
       topLabel(*this, "Label2", ControlKind::Label, {840, 480, 2895, 255},
                program.say(Text::TopLabel)),
       topField(*this, "Text1", ControlKind::TextField, {2040, 720, 495, 270}),
@@ -53,6 +54,8 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
                     program.say(Text::Confirm)),
       cancelButton(*this, "Command3", ControlKind::Button, {3840, 2640, 660, 300},
                    program.say(Text::Cancel)),
+      panelFocusCheck(*this, "Check2", ControlKind::CheckBox, {600, 3000, 3855, 255},
+                      program.say(Text::PanelFocusCheck)),
       // Only a letter typed into a field gives the poll something to do: the program's own
       // texts are numbers.
       captureTimer(program.desktop().scheduler(), "Timer2", 1, true, TimerWake::Input),
@@ -67,7 +70,7 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   bottomField.setTooltip(program.say(Text::BottomTip));
   diameterField.setTooltip(program.say(Text::DiameterTip));
   setTabOrder({"Text1", "Text2", "Text3", "Text4", "Text5", "Command1", "Command2", "Command3",
-               "Check1", "Command4", "List1", "Command5", "Text6"});
+               "Check1", "Command4", "List1", "Command5", "Text6", "Check2"});
   setFocus("Text1");
 
   on(WindowEvent::Click, "Command1", [this] { openSaveDialog(); });
@@ -77,6 +80,7 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   on(WindowEvent::Click, "Command5", [this] { usePreviousSettings(); });
   on(WindowEvent::Click, "List1", [this] { loadChosenRecord(); });
   on(WindowEvent::Click, "Check1", [this] { warnCheck.setChecked(!warnCheck.checked()); });
+  on(WindowEvent::Click, "Check2", [this] { togglePanelFocus(); });
   bindTimer(captureTimer, [this] { capturePointer(); });
 }
 
@@ -89,6 +93,16 @@ void CalibrationWindow::load() {
     previousButton.setEnabled(true);
   }
   dwellField.setText(decimalText(program_.state().calibration.dwellSeconds));
+  panelFocusCheck.setChecked(program_.state().preferences.panelFocusAfterShot);
+}
+
+void CalibrationWindow::togglePanelFocus() {
+  Preferences& preferences = program_.state().preferences;
+  preferences.panelFocusAfterShot = !preferences.panelFocusAfterShot;
+  panelFocusCheck.setChecked(preferences.panelFocusAfterShot);
+  // Kept for the next start; a file that cannot be written is told, the choice holds for now.
+  if (const auto error = PreferencesFile(desktop()).write(preferences, program_.state().language))
+    desktop().messageBox(*error);
 }
 
 void CalibrationWindow::capturePointer() {

@@ -23,26 +23,27 @@ class CalibrationWindow final : public TitledWindow {
 
   // Each control and timer by its role, with the name that the scripted driver and the
   // desktop bindings address it by.
-  Control topLabel;        ///< Label2
-  Control topField;        ///< Text1
-  Control leftLabel;       ///< Label4
-  Control leftField;       ///< Text3
-  Control rightField;      ///< Text4
-  Control rightLabel;      ///< Label5
-  Control bottomField;     ///< Text2
-  Control bottomLabel;     ///< Label3
-  Control diameterLabel;   ///< Label6
-  Control diameterField;   ///< Text5
-  Control warnCheck;       ///< Check1
-  Control dwellLabel;      ///< Label7
-  Control dwellField;      ///< Text6
-  Control importButton;    ///< Command4
-  Control recordList;      ///< List1
-  Control previousButton;  ///< Command5
-  Control saveButton;      ///< Command1
-  Control confirmButton;   ///< Command2
-  Control cancelButton;    ///< Command3
-  Timer captureTimer;      ///< Timer2
+  Control topLabel;         ///< Label2
+  Control topField;         ///< Text1
+  Control leftLabel;        ///< Label4
+  Control leftField;        ///< Text3
+  Control rightField;       ///< Text4
+  Control rightLabel;       ///< Label5
+  Control bottomField;      ///< Text2
+  Control bottomLabel;      ///< Label3
+  Control diameterLabel;    ///< Label6
+  Control diameterField;    ///< Text5
+  Control warnCheck;        ///< Check1
+  Control dwellLabel;       ///< Label7
+  Control dwellField;       ///< Text6
+  Control importButton;     ///< Command4
+  Control recordList;       ///< List1
+  Control previousButton;   ///< Command5
+  Control saveButton;       ///< Command1
+  Control confirmButton;    ///< Command2
+  Control cancelButton;     ///< Command3
+  Control panelFocusCheck;  ///< Check2
+  Timer captureTimer;       ///< Timer2
 
  private:
   void capturePointer();
@@ -55,6 +56,8 @@ class CalibrationWindow final : public TitledWindow {
   /// Puts a stored record into the fields; its title goes to the panel's status line.
   void loadSlot(int slot);
   void closeToPanel();
+  /// The tick box of the panel's focus: applied and stored at once.
+  void togglePanelFocus();
 
   DataFile file_;
   CursorPos cursor_;

@@ -111,12 +111,12 @@ fs::path followLinks(fs::path file) {
   return file;
 }
 
-/// Makes the DataFiles folder when it is missing; a missing program directory is not ours to
-/// create.
+/// Makes the data folder when it is missing, with the folders above it: in the user's data
+/// folder ($XDG_DATA_HOME) these need not exist yet on a fresh account.
 std::optional<DataFileError> ensureFolder(Language language, const fs::path& folder) {
   std::error_code error;
   if (fs::is_directory(folder, error)) return std::nullopt;
-  fs::create_directory(folder, error);
+  fs::create_directories(folder, error);
   if (error || !fs::is_directory(folder, error))
     return failure(language, kCannotCreateFolder, folder);
   return std::nullopt;
@@ -157,7 +157,7 @@ CopyFailure copyWithRecord(const OpenedFile* old, FileReplacement& replacement,
 
 DataFile::DataFile(Desktop& desktop, std::chrono::milliseconds lockWait, Language language)
     : desktop_(desktop),
-      path_(desktop.programDirectory() / "DataFiles" / "Data.dat"),
+      path_(desktop.dataDirectory() / "Data.dat"),
       lockWait_(lockWait),
       language_(language) {}
 

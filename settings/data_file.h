@@ -1,6 +1,7 @@
 #pragma once
-/// The data file DataFiles/Data.dat under the program's directory: ten slots of saved table
-/// settings, slot n at byte (n - 1) * 38, no header. The file grows only as far as the highest
+/// The data file Data.dat in the desktop's data folder (DataFiles beside the program, or the
+/// user's data folder): ten slots of saved table settings, slot n at byte (n - 1) * 38, no
+/// header. The file grows only as far as the highest
 /// slot ever written, so a short file is normal and slots past its end read as empty. Every
 /// operation opens the file, does its work and closes it again; a write replaces the file
 /// whole, under a lock that every copy of the program sharing the file takes.
@@ -52,7 +53,7 @@ class DataFile {
   explicit DataFile(Desktop& desktop, std::chrono::milliseconds lockWait = kDataFileLockWait,
                     Language language = Language::Chinese);
 
-  /// Where the data file lives: <program directory>/DataFiles/Data.dat.
+  /// Where the data file lives: <data folder>/Data.dat.
   const std::filesystem::path& path() const { return path_; }
   /// Whether the data file exists as an ordinary file.
   bool exists() const;
@@ -81,7 +82,7 @@ class DataFile {
   /// Refused, with the file kept: a file the user cannot write (read-only), one that is not
   /// an ordinary file, one longer than kLargestDataFile.
   std::optional<DataFileError> writeRecord(const SettingsRecord& record) const;
-  /// Creates the DataFiles folder and an empty data file, each only when missing.
+  /// Creates the data folder and an empty data file, each only when missing.
   std::optional<DataFileError> createEmpty() const;
 
  private:

@@ -258,6 +258,7 @@ void ShotPlanner::panelReset() {
   // Read the pointer afresh, so the cursor stays exactly where the user left it.
   shot_.aimPoint = toScreenPoint(readCursor());
   shot_.targetBall = shot_.ballA = shot_.ballB = shot_.cueBall = {};
+  if (onPanelReset) onPanelReset();
 }
 
 void ShotPlanner::clearSequence() {

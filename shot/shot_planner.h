@@ -48,6 +48,9 @@ class ShotPlanner {
   /// The click on "Time:": a fresh sequence, start texts; the accepted digits stay.
   void clearSequence();
 
+  /// Called after each panel reset, when a shot has ended (or was cancelled).
+  std::function<void()> onPanelReset;
+
   CursorPos lastCursor;
   std::u16string donePrompt;
   std::u16string pocketPrompt;

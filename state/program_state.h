@@ -43,7 +43,15 @@ struct ShotState {
   i16 dwellTicks = 0;      ///< 100 per displayed second
 };
 
+/// The user's own choices, kept across runs in a settings file of their own.
+struct Preferences {
+  bool panelFocusAfterShot = false;  ///< the keyboard goes back to the panel as each shot ends
+
+  friend bool operator==(const Preferences&, const Preferences&) = default;
+};
+
 struct ProgramState {
+  Preferences preferences;
   TableCalibration calibration;
   ShotState shot;
   i16 leftEdgeX = 0;  ///< pointer X remembered at the calibration key G, used at key H

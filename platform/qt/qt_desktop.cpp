@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 #include "platform/int16.h"
@@ -27,6 +28,7 @@ QString pathText(const std::filesystem::path& path) {
 QtDesktop::QtDesktop(WindowBinding& binding, std::filesystem::path programDirectory)
     : binding_(binding),
       programDirectory_(std::move(programDirectory)),
+      places_(findDataPlaces(programDirectory_)),
       x11_(X11Display::fromQt()),
       topmost_(X11Topmost::fromQt()),
       motion_(X11PointerMotion::fromQt([this] { scheduler_.pointerMoved(); })) {
@@ -67,6 +69,14 @@ void QtDesktop::setCursorPos(int x, int y) {
     x11_->warpPointer(x, y);
   else
     QCursor::setPos(binding_.scale().toLogical(QPoint(x, y)));
+  if (pointerCheckPending_) {
+    pointerCheckPending_ = false;
+    if (cursorPos() != CursorPos{x, y})
+      std::fputs(
+          "caromin: the pointer cannot be moved on this Wayland session (XWayland); "
+          "log in to an X11 session to let Caromin aim.\n",
+          stderr);
+  }
   // The server reports no motion for a warp.
   scheduler_.pointerMoved();
 }

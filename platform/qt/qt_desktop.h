@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/desktop.h"
+#include "platform/qt/data_places.h"
 #include "platform/qt/qt_timer_scheduler.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/window_binding.h"
@@ -30,6 +31,8 @@ class QtDesktop final : public Desktop {
   void stretchScreen(Window& window, PixelRect target, PixelRect source) override;
   bool fileExists(const std::filesystem::path& path) override;
   std::filesystem::path programDirectory() override { return programDirectory_; }
+  std::filesystem::path dataDirectory() override { return places_.dataDirectory; }
+  std::filesystem::path helpDirectory() override { return places_.helpDirectory; }
   bool startProgram(const std::filesystem::path& program, const std::filesystem::path& argument,
                     int windowStyle) override;
   bool openDocument(const std::filesystem::path& path) override;
@@ -39,6 +42,9 @@ class QtDesktop final : public Desktop {
   TimerScheduler& scheduler() override { return scheduler_; }
 
   bool ended() const { return ended_; }
+  /// Checks the first move of the pointer and says on standard error when it did not land:
+  /// under XWayland the compositor may refuse to move it.
+  void checkPointerMoves() { pointerCheckPending_ = true; }
 
  private:
   QImage grabScreen(PixelRect source);
@@ -47,6 +53,7 @@ class QtDesktop final : public Desktop {
 
   WindowBinding& binding_;
   std::filesystem::path programDirectory_;
+  DataPlaces places_;
   std::unique_ptr<X11Display> x11_;
   std::unique_ptr<X11Topmost> topmost_;
   QtTimerScheduler scheduler_;
@@ -54,6 +61,7 @@ class QtDesktop final : public Desktop {
   std::unique_ptr<X11PointerMotion> motion_;
   SingleInstance instance_;
   bool ended_ = false;
+  bool pointerCheckPending_ = false;
   /// The pointer as last read, and as it was after the previous tick that followed it.
   CursorPos lastRead_;
   std::optional<CursorPos> followed_;

@@ -102,10 +102,10 @@ TEST_F(CalibrationWindowTest, OpensCentredWithItsTitleRowAndEmptyFields) {
     TwipRect expected;
   };
   const Case cases[] = {
-      {{15360, 11520}, {5340, 4215, 4680, 3090}},
+      {{15360, 11520}, {5340, 4065, 4680, 3390}},
       // Odd differences: the half twip is dropped.
-      {{15361, 11521}, {5340, 4215, 4680, 3090}},
-      {{19200, 16200}, {7260, 6555, 4680, 3090}},
+      {{15361, 11521}, {5340, 4065, 4680, 3390}},
+      {{19200, 16200}, {7260, 6405, 4680, 3390}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen.width);

@@ -190,6 +190,44 @@ TEST_F(DataFileTest, PathIsUnderTheProgramDirectory) {
   EXPECT_TRUE(dataFile_.exists());
 }
 
+/// The desktop of an installed copy: the data in the user's data folder, not beside the
+/// program.
+class UserFolderDesktop final : public DirectoryDesktop {
+ public:
+  UserFolderDesktop(fs::path programDirectory, fs::path dataDirectory)
+      : DirectoryDesktop(std::move(programDirectory)), data_(std::move(dataDirectory)) {}
+  fs::path dataDirectory() override { return data_; }
+
+ private:
+  fs::path data_;
+};
+
+TEST_F(DataFileTest, TheFileAndItsLeftoversLiveInTheDesktopsDataFolder) {
+  // Not there yet, nor the folders above it (a fresh account's ~/.local/share).
+  const fs::path userFolder = root_ / "home" / ".local" / "share" / "caromin";
+  UserFolderDesktop desktop(program_, userFolder);
+  DataFile dataFile(desktop);
+  EXPECT_EQ(dataFile.path(), userFolder / "Data.dat");
+  EXPECT_FALSE(dataFile.exists());
+  EXPECT_FALSE(fs::exists(root_ / "home")) << "made before a save needed it";
+
+  ASSERT_FALSE(dataFile.writeRecord(sampleRecord(2)));
+  EXPECT_EQ(fs::file_size(userFolder / "Data.dat"), 2u * 38);
+  EXPECT_FALSE(fs::exists(folder())) << "nothing beside the program";
+
+  // A killed writer's temporary beside the file is cleared by the next write; one beside the
+  // program is none of this file's business.
+  std::ofstream(userFolder / "Data.dat.0123456789abcdef.tmp") << "left";
+  fs::create_directories(folder());
+  std::ofstream(folder() / "Data.dat.0123456789abcdef.tmp") << "left";
+  ASSERT_FALSE(dataFile.writeRecord(sampleRecord(3)));
+  EXPECT_FALSE(fs::exists(userFolder / "Data.dat.0123456789abcdef.tmp"));
+  EXPECT_TRUE(fs::exists(folder() / "Data.dat.0123456789abcdef.tmp"));
+  const RecordRead read = dataFile.readRecord(2);
+  ASSERT_TRUE(std::holds_alternative<SettingsRecord>(read));
+  EXPECT_EQ(std::get<SettingsRecord>(read).topY, sampleRecord(2).topY);
+}
+
 TEST_F(DataFileTest, SlotTenIsStoredByteExact) {
   SettingsRecord record;
   record.slot = 10;

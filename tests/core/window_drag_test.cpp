@@ -170,7 +170,8 @@ TEST_F(WindowDragTest, DragDuringTheGlideTakesOverTrackPoint) {
   mainPanel.fire(WindowEvent::MouseUp, "Image1");
 }
 
-/// Left and top of a 4680 x 3090 window centred on the screen.
+/// Left and top of a 4680 x 3090 window centred on the screen (the help and about windows; the
+/// calibration window is 300 twips taller, which puts it 150 higher).
 struct CentreCase {
   TwipSize screen;
   int left;
@@ -187,6 +188,10 @@ const std::vector<CentreCase> kCentres = {
     {{0, 0}, -2340, -1545},
 };
 
+int windowHeight(WindowId id) {
+  return id == WindowId::Calibration ? 3390 : 3090;
+}
+
 TEST_F(WindowDragTest, TitleRowWindowsOpenCentredWithTheirTitleRowLaidOut) {
   start();
   for (const CentreCase& c : kCentres) {
@@ -195,7 +200,8 @@ TEST_F(WindowDragTest, TitleRowWindowsOpenCentredWithTheirTitleRowLaidOut) {
       Window& window = open(id);
       SCOPED_TRACE(window.name() + " on " + std::to_string(c.screen.width) + " x " +
                    std::to_string(c.screen.height));
-      EXPECT_EQ(window.rect(), (TwipRect{c.left, c.top, 4680, 3090}));
+      const int height = windowHeight(id);
+      EXPECT_EQ(window.rect(), (TwipRect{c.left, c.top - (height - 3090) / 2, 4680, height}));
       // Equal overhang (or margin) on both sides, to the twip the halving allows.
       const int leftMargin = window.left();
       const int rightMargin = c.screen.width - (window.left() + window.width());
@@ -219,7 +225,7 @@ TEST_F(WindowDragTest, DraggedWindowComesBackCentredWhenOpenedAgain) {
     pointer(150, 120);
     wait(10);
     window.fire(WindowEvent::MouseUp, "Label1");
-    ASSERT_EQ(window.rect(), (TwipRect{50 * 15, 110 * 15, 4680, 3090}));
+    ASSERT_EQ(window.rect(), (TwipRect{50 * 15, 110 * 15, 4680, windowHeight(id)}));
 
     window.fire(WindowEvent::Click, "Image1");
     EXPECT_EQ(open(id).rect(), centred);

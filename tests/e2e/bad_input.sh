@@ -141,10 +141,14 @@ if [[ $(id -u) == 0 ]] && ! command -v setpriv >/dev/null; then
   echo "[$E2E_NAME] no setpriv to run without root: the read-only cases are not run"
   exit 0
 fi
+# The program keeps its data beside itself only where that folder is writable when it starts
+# (elsewhere it uses the user's data folder): the folder is the user's, and is made read-only
+# once the program runs.
 rm -f "$DATA_FILE"
-chmod a-w "$PROGRAM_DIR/DataFiles"
+if [[ $(id -u) == 0 ]]; then chown 65534:65534 "$PROGRAM_DIR/DataFiles"; fi
 E2E_AS_NOBODY=1 start_caromin
 wait_panel "$CAROMIN_PID"
+chmod a-w "$PROGRAM_DIR/DataFiles"
 
 # A record saved while DataFiles cannot take a new file.
 open_calibration "$CAROMIN_PID" "$PANEL"

@@ -94,8 +94,8 @@ TEST_F(WindowBindingTest, ControlsAndWindowsSitAtTheirTwipsOver15) {
 
   // The panel at the bottom right of the 1024 x 768 screen: (10680, 9525, 4650, 1140) twips.
   EXPECT_EQ(formOf(panel()).geometry(), QRect(712, 635, 310, 76));
-  // The calibration window centred: (5340, 4215, 4680, 3090) twips.
-  EXPECT_EQ(formOf(calibration).geometry(), QRect(356, 281, 312, 206));
+  // The calibration window centred: (5340, 4065, 4680, 3390) twips.
+  EXPECT_EQ(formOf(calibration).geometry(), QRect(356, 271, 312, 226));
 }
 
 TEST_F(WindowBindingTest, GeometryFollowsTheModel) {

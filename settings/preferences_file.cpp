@@ -1,0 +1,84 @@
+#include "settings/preferences_file.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/texts.h"
+
+namespace caromin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Far more than the file ever holds: a larger file is not ours, and is not read.
+constexpr std::uintmax_t kLargestFile = 64 * 1024;
+constexpr std::string_view kPanelFocus = "panelFocusAfterShot";
+
+std::optional<bool> flag(std::string_view value) {
+  if (value == "1") return true;
+  if (value == "0") return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+PreferencesFile::PreferencesFile(Desktop& desktop)
+    : path_(desktop.dataDirectory() / "Caromin.ini") {}
+
+Preferences PreferencesFile::read() const {
+  Preferences preferences;
+  std::error_code error;
+  // Only an ordinary file: a pipe or a device at its place would block or never end.
+  if (!fs::is_regular_file(path_, error)) return preferences;
+  const std::uintmax_t size = fs::file_size(path_, error);
+  if (error || size > kLargestFile) return preferences;
+  std::ifstream in(path_, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string_view name = std::string_view(line).substr(0, equals);
+    const std::string_view value = std::string_view(line).substr(equals + 1);
+    if (name == kPanelFocus) {
+      if (const std::optional<bool> on = flag(value)) preferences.panelFocusAfterShot = *on;
+    }
+  }
+  return preferences;
+}
+
+std::optional<std::u16string> PreferencesFile::write(const Preferences& preferences,
+                                                     Language language) const {
+  const auto failed = [&] {
+    return std::u16string(textIn(language, Text::ErrorPrefix)) +
+           std::u16string(textIn(language, Text::CannotSaveSettings)) + u"\n\r" + path_.u16string();
+  };
+  std::error_code error;
+  fs::create_directories(path_.parent_path(), error);
+  if (!fs::is_directory(path_.parent_path(), error)) return failed();
+  const fs::file_status status = fs::symlink_status(path_, error);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return failed();
+
+  // Written beside it and renamed over it: a crash leaves the old file or the new one.
+  fs::path temporary = path_;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << kPanelFocus << '=' << (preferences.panelFocusAfterShot ? '1' : '0') << '\n';
+    out.close();
+    if (!out) {
+      fs::remove(temporary, error);
+      return failed();
+    }
+  }
+  fs::rename(temporary, path_, error);
+  if (error) {
+    fs::remove(temporary, error);
+    return failed();
+  }
+  return std::nullopt;
+}
+
+}  // namespace caromin
