@@ -165,7 +165,10 @@ void CalibrationWindow::confirmCalibration() {
     desktop().messageBox(refusal->message);
   } else if (file_.exists()) {
     // The derivation accepted these texts, so each is a number within 16 bits.
-    if (const auto previous = fieldsAsRecord(kPreviousSlot, program_.say(Text::PreviousTitle)))
+    // Stored under the Chinese title in every language, so that the file does not depend on
+    // the language of the copy that wrote it; shown in the program's language when loaded.
+    if (const auto previous = fieldsAsRecord(
+            kPreviousSlot, std::u16string(textIn(Language::Chinese, Text::PreviousTitle))))
       if (const auto error = file_.writeRecord(*previous)) desktop().messageBox(error->message);
   }
   program_.keepPanelTopmost();
@@ -241,7 +244,15 @@ void CalibrationWindow::loadSlot(int slot) {
   rightField.setText(decimalText(r.rightX));
   diameterField.setText(decimalText(r.diameter));
   warnCheck.setChecked(r.warn);
-  program_.showStatus(r.title);
+  // Slot 10's own title, kept in Chinese in the file, reads in the program's language; the
+  // blanks that pad it stay.
+  const std::u16string_view stored = textIn(Language::Chinese, Text::PreviousTitle);
+  const bool previousSettings =
+      slot == kPreviousSlot && r.title.starts_with(stored) &&
+      r.title.find_first_not_of(u' ', stored.size()) == std::u16string::npos;
+  program_.showStatus(previousSettings
+                          ? program_.say(Text::PreviousTitle) + r.title.substr(stored.size())
+                          : r.title);
 }
 
 }  // namespace caromin

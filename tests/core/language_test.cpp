@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -293,6 +294,25 @@ TEST_F(EnglishProgramTest, EveryWindowAndMessageSpeaksEnglish) {
                 u"The data file of settings was not found,\n\ra new empty one now holds this "
                 u"record!"}));
   EXPECT_EQ(program.get<SaveRecordDialog>(), nullptr);
+}
+
+TEST_F(EnglishProgramTest, PreviousSettingsAreStoredAsTheChineseProgramStoresThem) {
+  MainPanel& mainPanel = start();
+  // The data file exists, so the confirmation stores the fields as slot 10.
+  { std::ofstream(dataFile(), std::ios::binary).put('\0'); }
+  std::filesystem::resize_file(dataFile(), 0);
+  calibrate(u"100", u"500", u"50", u"900", u"20");
+  std::ifstream in(dataFile(), std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 380u);
+  // "前一次的设置!" in code page 936, padded with blanks: the file does not depend on the
+  // language of the copy that wrote it.
+  const std::string title = "\xC7\xB0\xD2\xBB\xB4\xCE\xB5\xC4\xC9\xE8\xD6\xC3!";
+  EXPECT_EQ(std::string(bytes.begin() + 344, bytes.begin() + 344 + 13), title);
+
+  // Loaded again, the title shows in the program's language.
+  openCalibration().fire(WindowEvent::Click, "Command5");
+  EXPECT_EQ(mainPanel.statusLine.text(), u"Previous settings!           ");
 }
 
 TEST_F(EnglishProgramTest, TheShotIsDescribedInEnglish) {
