@@ -151,14 +151,7 @@ wait_panel "$CAROMIN_PID"
 chmod a-w "$PROGRAM_DIR/DataFiles"
 
 # A record saved while DataFiles cannot take a new file.
-open_calibration "$CAROMIN_PID" "$PANEL"
-focus "$CALIB"
-capture w 412 150
-capture s 412 450
-capture a 100 300
-capture d 700 300
-capture g 300 380
-capture h 324 380
+capture_table "$CAROMIN_PID" "$PANEL"
 click_calibration "$CALIB" Command1
 wait_window "$CAROMIN_PID" '^Caromin 保存设置$'
 DIALOG=$WINDOW

@@ -705,6 +705,19 @@ capture() {
   handled
 }
 
+# capture_table PID PANEL_WID: opens the calibration window (sets CALIB) and points out the
+# table most tests use: cushions at y 150 and 450, x 100 and 700, a ball 24 pixels wide.
+capture_table() {
+  open_calibration "$1" "$2"
+  focus "$CALIB"
+  capture w 412 150
+  capture s 412 450
+  capture a 100 300
+  capture d 700 300
+  capture g 300 380
+  capture h 324 380
+}
+
 # capture_into CALIB_WID FIELD LETTER X Y: the same into a named field, emptied first, for when
 # the fields may hold text already.
 capture_into() {

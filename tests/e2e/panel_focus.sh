@@ -18,14 +18,7 @@ E2E_PIDS+=("$!")
 wait_until 10 "the stand-in game window" _game_window
 
 calibrate() {
-  open_calibration "$CAROMIN_PID" "$PANEL"
-  focus "$CALIB"
-  capture w 412 150
-  capture s 412 450
-  capture a 100 300
-  capture d 700 300
-  capture g 300 380
-  capture h 324 380
+  capture_table "$CAROMIN_PID" "$PANEL"
   set_dwell "$CALIB" 1
 }
 
