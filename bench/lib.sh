@@ -133,7 +133,7 @@ bench_caromin_env() { echo "TMPDIR=$1/tmp XDG_RUNTIME_DIR=$1/runtime"; }
 # SPAWNED to its process id.
 bench_start_caromin() {
   # shellcheck disable=SC2046
-  bench_spawn caromin env $(bench_caromin_env "$1") sh -c 'cd "$1" && exec ./caromin' caromin "$1"
+  bench_spawn caromin env $(bench_caromin_env "$1") sh -c 'cd "$1" && exec ./caromin --language zh' caromin "$1"
   wait_panel "$SPAWNED"
 }
 

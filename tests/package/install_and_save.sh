@@ -45,6 +45,7 @@ expected=(
   ./usr/bin/caromin-table
   ./usr/share/applications/caromin.desktop
   ./usr/share/caromin/Help/Help.htm
+  ./usr/share/caromin/Help/Help.en.htm
   ./usr/share/doc/caromin/copyright
   ./usr/share/man/man1/caromin.1
   ./usr/share/man/man6/caromin-table.6)
@@ -55,7 +56,7 @@ done
 files=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { print $6 }' | sort)
 want=$(printf '%s\n' "${expected[@]}" | sort)
 [[ "$files" == "$want" ]] ||
-  fail "the package's files differ from the layout:$(diff <(echo "$want") <(echo "$files") | sed 's/^/ /')"
+  fail "the package's files differ from the layout:$({ diff <(echo "$want") <(echo "$files") || true; } | sed 's/^/ /')"
 
 # ---- installed ----
 remove_package() {
@@ -96,7 +97,8 @@ data_file="$home/.local/share/caromin/Data.dat"
 
 (cd / && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" TMPDIR="$user_root/tmp" \
   XDG_RUNTIME_DIR="$user_root/runtime" PATH="$user_root/bin:/usr/bin:/bin" \
-  setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/caromin) >"$WORK/caromin.log" 2>&1 &
+  setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/caromin --language zh) \
+  >"$WORK/caromin.log" 2>&1 &
 CAROMIN_PID=$!
 E2E_PIDS+=("$CAROMIN_PID")
 wait_panel "$CAROMIN_PID"
