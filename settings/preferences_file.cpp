@@ -1,9 +1,9 @@
 #include "settings/preferences_file.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/file_replacement.h"
 #include "platform/texts.h"
 
 namespace caromin {
@@ -61,23 +61,20 @@ std::optional<std::u16string> PreferencesFile::write(const Preferences& preferen
   const fs::file_status status = fs::symlink_status(path_, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) return failed();
 
-  // Written beside it and renamed over it: a crash leaves the old file or the new one.
-  fs::path temporary = path_;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << kPanelFocus << '=' << (preferences.panelFocusAfterShot ? '1' : '0') << '\n';
-    out.close();
-    if (!out) {
-      fs::remove(temporary, error);
-      return failed();
-    }
+  // Replaced whole, as the data file is: a crash leaves the old file or the new one.
+  std::optional<fs::perms> permissions;
+  if (fs::exists(status)) {
+    std::error_code unknown;
+    const fs::file_status current = fs::status(path_, unknown);
+    if (!unknown) permissions = current.permissions();
   }
-  fs::rename(temporary, path_, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return failed();
-  }
+  auto begun = FileReplacement::begin(path_, permissions);
+  if (std::holds_alternative<FileFailure>(begun)) return failed();
+  FileReplacement& replacement = std::get<FileReplacement>(begun);
+  const std::string content =
+      std::string(kPanelFocus) + '=' + (preferences.panelFocusAfterShot ? '1' : '0') + '\n';
+  if (!replacement.write(content)) return failed();
+  if (replacement.commit() != FileReplacement::Outcome::Done) return failed();
   return std::nullopt;
 }
 
