@@ -66,8 +66,7 @@ void HelpWindow::openHelpPage() {
   const std::filesystem::path folder = d.helpDirectory();
   std::filesystem::path page = folder / "Help.htm";
   // The English twin when the program speaks English and it is there.
-  if (program_.state().language == Language::English && d.fileExists(folder / "Help.en.htm"))
-    page = folder / "Help.en.htm";
+  if (english(program_) && d.fileExists(folder / "Help.en.htm")) page = folder / "Help.en.htm";
   bool started = false;
   for (std::u16string_view drive : {u"C:", u"D:", u"E:"}) {
     const std::filesystem::path browser(std::u16string(drive) + std::u16string(kBrowser));

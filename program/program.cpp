@@ -128,8 +128,9 @@ void Program::activatePanel() {
 }
 
 void Program::reclaimPanelFocus() {
-  active_ = &mainPanel();
-  observer_.windowChanged(mainPanel(), WindowProperty::Focus);
+  // Forgotten first, so that the focus is given again even where it was given last.
+  active_ = nullptr;
+  activatePanel();
 }
 
 void Program::keepPanelTopmost() {

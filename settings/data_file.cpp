@@ -23,20 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr Text kCannotOpen = Text::CannotOpen;
-constexpr Text kCannotRead = Text::CannotRead;
-constexpr Text kTornFile = Text::TornFile;
-constexpr Text kCannotCreateFolder = Text::CannotCreateFolder;
-constexpr Text kCannotCreateFile = Text::CannotCreateFile;
-constexpr Text kCannotOpenForWriting = Text::CannotOpenForWriting;
-constexpr Text kCannotWrite = Text::CannotWrite;
-constexpr Text kBadSlot = Text::BadSlot;
-constexpr Text kCannotCreateInFolder = Text::CannotCreateInFolder;
-constexpr Text kCannotReplace = Text::CannotReplace;
-constexpr Text kNotAFile = Text::NotAFile;
-constexpr Text kBusy = Text::Busy;
-constexpr Text kTooLarge = Text::TooLarge;
-
 constexpr std::u16string_view kLineBreak = u"\n\r";
 
 /// The most bytes a write holds at once while it copies the file.
@@ -77,7 +63,8 @@ std::variant<Chunk, DataFileError> readChunk(Language language, const fs::path& 
                                              std::uintmax_t offset, std::size_t count) {
   auto opened = OpenedFile::open(path, OpenedFile::Access::Read);
   if (const FileFailure* why = std::get_if<FileFailure>(&opened)) {
-    return failure(language, *why == FileFailure::NotRegular ? kNotAFile : kCannotOpen, path);
+    return failure(language, *why == FileFailure::NotRegular ? Text::NotAFile : Text::CannotOpen,
+                   path);
   }
   const OpenedFile& file = std::get<OpenedFile>(opened);
   Chunk chunk;
@@ -86,7 +73,7 @@ std::variant<Chunk, DataFileError> readChunk(Language language, const fs::path& 
   chunk.length = static_cast<std::size_t>(
       std::min<std::uintmax_t>({count, chunk.bytes.size(), chunk.fileSize - offset}));
   if (!file.readAt(offset, std::span<char>(chunk.bytes.data(), chunk.length))) {
-    return failure(language, kCannotRead, path);
+    return failure(language, Text::CannotRead, path);
   }
   return chunk;
 }
@@ -118,7 +105,7 @@ std::optional<DataFileError> ensureFolder(Language language, const fs::path& fol
   if (fs::is_directory(folder, error)) return std::nullopt;
   fs::create_directories(folder, error);
   if (error || !fs::is_directory(folder, error))
-    return failure(language, kCannotCreateFolder, folder);
+    return failure(language, Text::CannotCreateFolder, folder);
   return std::nullopt;
 }
 
@@ -166,18 +153,18 @@ bool DataFile::exists() const {
 }
 
 std::optional<DataFileError> DataFile::refusalOfOddFile() const {
-  if (holdsOddFile(path_)) return failure(language_, kNotAFile, path_);
+  if (holdsOddFile(path_)) return failure(language_, Text::NotAFile, path_);
   return std::nullopt;
 }
 
 RecordRead DataFile::readRecord(int slot) const {
-  if (slot < 1 || slot > kSlotCount) return failure(language_, kBadSlot, path_);
+  if (slot < 1 || slot > kSlotCount) return failure(language_, Text::BadSlot, path_);
 
   auto read = readChunk(language_, path_, slotOffset(slot), kRecordSize);
   if (auto* error = std::get_if<DataFileError>(&read)) return std::move(*error);
   const Chunk& chunk = std::get<Chunk>(read);
   if (chunk.length == 0) return SettingsRecord{};
-  if (chunk.length < kRecordSize) return failure(language_, kTornFile, path_);
+  if (chunk.length < kRecordSize) return failure(language_, Text::TornFile, path_);
   return decodeAt(chunk, 0);
 }
 
@@ -194,7 +181,7 @@ TitlesRead DataFile::readTitles() const {
   for (std::size_t i = 0; i < complete; ++i) {
     result.titles[i] = decodeAt(chunk, i * kRecordSize).title;
   }
-  if (chunk.fileSize % kRecordSize != 0) result.error = failure(language_, kTornFile, path_);
+  if (chunk.fileSize % kRecordSize != 0) result.error = failure(language_, Text::TornFile, path_);
   return result;
 }
 
@@ -203,41 +190,41 @@ std::optional<DataFileError> DataFile::createEmpty() const {
   std::error_code error;
   const fs::file_status status = fs::status(path_, error);
   if (fs::exists(status) && !fs::is_regular_file(status))
-    return failure(language_, kNotAFile, path_);
+    return failure(language_, Text::NotAFile, path_);
   if (fs::exists(status)) return std::nullopt;
 
   // Appending never truncates, should the file appear in the meantime.
   std::ofstream out(path_, std::ios::binary | std::ios::app);
-  if (!out.is_open()) return failure(language_, kCannotCreateFile, path_);
+  if (!out.is_open()) return failure(language_, Text::CannotCreateFile, path_);
   out.close();
-  if (out.fail()) return failure(language_, kCannotCreateFile, path_);
+  if (out.fail()) return failure(language_, Text::CannotCreateFile, path_);
   return std::nullopt;
 }
 
 std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record) const {
   const fs::path& file = path_;
-  if (record.slot < 1 || record.slot > kSlotCount) return failure(language_, kBadSlot, file);
+  if (record.slot < 1 || record.slot > kSlotCount) return failure(language_, Text::BadSlot, file);
   if (auto error = ensureFolder(language_, file.parent_path())) return error;
 
   const fs::path target = followLinks(file);
-  if (holdsOddFile(target)) return failure(language_, kNotAFile, file);
+  if (holdsOddFile(target)) return failure(language_, Text::NotAFile, file);
 
   // Making a file in the folder is what fails when the lock file cannot be made: told as the
   // temporary file's failure would be.
   const auto cannotCreate = [&](bool present) {
-    return present ? failure(language_, kCannotCreateInFolder, target.parent_path())
-                   : failure(language_, kCannotCreateFile, file);
+    return present ? failure(language_, Text::CannotCreateInFolder, target.parent_path())
+                   : failure(language_, Text::CannotCreateFile, file);
   };
   fs::path lockFile = target;
   lockFile += ".lock";
   auto lock = FileLock::acquire(lockFile, lockWait_);
   if (const FileFailure* why = std::get_if<FileFailure>(&lock)) {
-    if (*why == FileFailure::TimedOut) return failure(language_, kBusy, file);
+    if (*why == FileFailure::TimedOut) return failure(language_, Text::Busy, file);
     // A file the user made read-only is told as such first, whatever its folder allows.
     const auto opened = OpenedFile::open(target, OpenedFile::Access::ReadWrite);
     if (const FileFailure* openFailure = std::get_if<FileFailure>(&opened)) {
       if (*openFailure != FileFailure::Missing)
-        return failure(language_, kCannotOpenForWriting, file);
+        return failure(language_, Text::CannotOpenForWriting, file);
       return cannotCreate(false);
     }
     return cannotCreate(true);
@@ -252,11 +239,11 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   std::optional<fs::perms> permissions;
   auto opened = OpenedFile::open(target, OpenedFile::Access::ReadWrite);
   if (const FileFailure* why = std::get_if<FileFailure>(&opened)) {
-    if (*why == FileFailure::NotRegular) return failure(language_, kNotAFile, file);
-    if (*why != FileFailure::Missing) return failure(language_, kCannotOpenForWriting, file);
+    if (*why == FileFailure::NotRegular) return failure(language_, Text::NotAFile, file);
+    if (*why != FileFailure::Missing) return failure(language_, Text::CannotOpenForWriting, file);
   } else {
     old.emplace(std::move(std::get<OpenedFile>(opened)));
-    if (old->size() > kLargestDataFile) return failure(language_, kTooLarge, file);
+    if (old->size() > kLargestDataFile) return failure(language_, Text::TooLarge, file);
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (!error) permissions = status.permissions();
@@ -271,9 +258,9 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
     case CopyFailure::None:
       break;
     case CopyFailure::Read:
-      return failure(language_, kCannotRead, file);
+      return failure(language_, Text::CannotRead, file);
     case CopyFailure::Write:
-      return failure(language_, kCannotWrite, file);
+      return failure(language_, Text::CannotWrite, file);
   }
   // Windows refuses to replace a file that is still open: the old copy is closed first.
   old.reset();
@@ -281,11 +268,11 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
     case FileReplacement::Outcome::Done:
       return std::nullopt;
     case FileReplacement::Outcome::WriteFailed:
-      return failure(language_, kCannotWrite, file);
+      return failure(language_, Text::CannotWrite, file);
     case FileReplacement::Outcome::RenameFailed:
-      return failure(language_, kCannotReplace, file);
+      return failure(language_, Text::CannotReplace, file);
   }
-  return failure(language_, kCannotWrite, file);
+  return failure(language_, Text::CannotWrite, file);
 }
 
 }  // namespace caromin

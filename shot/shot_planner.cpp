@@ -248,11 +248,8 @@ void ShotPlanner::dwellTick() {
 }
 
 void ShotPlanner::panelReset() {
-  c_.stepLine.setText(say(Text::StepEmpty));
-  c_.keyPrompt.setText(say(Text::PromptStart));
+  clearSequence();
   c_.recordLine.setText(std::u16string(prompts::kEmptyRecord));
-  shot_.keySequence.clear();
-  pendingKey_.reset();
   shot_.maxKeyCode = kStartMaxKeyCode;
   c_.dwellTimer.setEnabled(false);
   // Read the pointer afresh, so the cursor stays exactly where the user left it.
