@@ -1,6 +1,7 @@
 #include "panel/main_panel.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -64,6 +65,22 @@ constexpr Color kRecordCyan = rgb(0x00, 0xFF, 0xFF);
 constexpr Color kCoordinateRed = rgb(0xFF, 0x80, 0x80);
 constexpr Color kStepOrange = rgb(0xFF, 0xC0, 0x80);
 
+/// The panel's control that shows a line of the shot handling (const or not, as the panel).
+template <class Panel>
+auto& lineOf(Panel& panel, ShotLine line) {
+  switch (line) {
+    case ShotLine::Step:
+      return panel.stepLine;
+    case ShotLine::Prompt:
+      return panel.keyPrompt;
+    case ShotLine::Record:
+      return panel.recordLine;
+    case ShotLine::Countdown:
+      break;
+  }
+  return panel.countdown;
+}
+
 constexpr int kWidth = 4650;
 constexpr int kHeight = 1140;
 constexpr int kExitStepTwips = 900;
@@ -113,10 +130,7 @@ MainPanel::MainPanel(ProgramServices& program)
       dwellTimer(program.desktop().scheduler(), "Timer4", 10, false),
       glideTimer(program.desktop().scheduler(), "Timer5", 10, false),
       exitTimer(program.desktop().scheduler(), "Timer6", 10, false),
-      shot(program.state(), program.desktop(),
-           {stepLine, keyPrompt, recordLine, countdown, interpreterTimer, dwellTimer, glideTimer,
-            exitTimer},
-           [&program] { return program.dwellFieldText(); }),
+      shot(program.state(), *this, [&program] { return program.dwellFieldText(); }),
       program_(program),
       drag_(*this, dragTimer, program.state().shot.trackPoint,
             [this] { return shot.readCursor(); }) {
@@ -220,6 +234,44 @@ void MainPanel::showPointerCoordinates() {
 void MainPanel::slideOut() {
   move(sat32(static_cast<long long>(left()) - kExitStepTwips), top());
   if (static_cast<float>(left()) / kTwipsPerPixel <= kExitEndPixels) program_.endProgram();
+}
+
+CursorPos MainPanel::pointer() {
+  return desktop().cursorPos();
+}
+
+void MainPanel::movePointer(ScreenPoint to) {
+  desktop().setCursorPos(to.x, to.y);
+}
+
+const std::u16string& MainPanel::shown(ShotLine line) const {
+  return lineOf(*this, line).text();
+}
+
+void MainPanel::show(ShotLine line, std::u16string text) {
+  lineOf(*this, line).setText(std::move(text));
+}
+
+Timer& MainPanel::timerOf(ShotTimer timer) {
+  switch (timer) {
+    case ShotTimer::Interpreter:
+      return interpreterTimer;
+    case ShotTimer::Dwell:
+      return dwellTimer;
+    case ShotTimer::Glide:
+      return glideTimer;
+    case ShotTimer::Exit:
+      break;
+  }
+  return exitTimer;
+}
+
+void MainPanel::run(ShotTimer timer, bool running) {
+  timerOf(timer).setEnabled(running);
+}
+
+void MainPanel::setDwellPeriod(int ms) {
+  dwellTimer.setInterval(ms);
 }
 
 }  // namespace caromin

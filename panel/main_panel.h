@@ -5,11 +5,11 @@
 #include "frame/program_services.h"
 #include "frame/title_drag.h"
 #include "platform/window.h"
-#include "shot/shot_planner.h"
+#include "shot/shot_machine.h"
 
 namespace caromin {
 
-class MainPanel final : public Window {
+class MainPanel final : public Window, private ShotPanel {
  public:
   static constexpr WindowId kId = WindowId::MainPanel;
   explicit MainPanel(ProgramServices& program);
@@ -47,7 +47,7 @@ class MainPanel final : public Window {
   Timer glideTimer;         ///< Timer5
   Timer exitTimer;          ///< Timer6
 
-  ShotPlanner shot;
+  ShotMachine shot;
 
  protected:
   bool onKeyPress(int code) override;
@@ -58,6 +58,15 @@ class MainPanel final : public Window {
   void restartSequence();
   void showPointerCoordinates();
   void slideOut();
+
+  // What the shot machine shows and runs: these lines and timers, and the desktop's pointer.
+  CursorPos pointer() override;
+  void movePointer(ScreenPoint to) override;
+  const std::u16string& shown(ShotLine line) const override;
+  void show(ShotLine line, std::u16string text) override;
+  void run(ShotTimer timer, bool running) override;
+  void setDwellPeriod(int ms) override;
+  Timer& timerOf(ShotTimer timer);
 
   ProgramServices& program_;
   TitleDrag drag_;

@@ -193,7 +193,6 @@ TEST_F(MainPanelTest, CoordinateLineFollowsThePointerEvery50Ms) {
     EXPECT_EQ(mainPanel.coordinateLine.text(), before);
     wait(1);
     EXPECT_EQ(mainPanel.coordinateLine.text(), c.text);
-    EXPECT_EQ(mainPanel.shot.lastCursor, (CursorPos{c.x, c.y}));
   }
 }
 

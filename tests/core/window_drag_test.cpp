@@ -145,8 +145,6 @@ TEST_F(WindowDragTest, OffsetIsRoundedToTheNearestPixelAndTheStepSnapsToPixels) 
     pointer(c.pointer, c.pointer);
     mainPanel.fire(WindowEvent::MouseDown, "Label1");
     EXPECT_EQ(shot().trackPoint, (ScreenPoint{c.offset, c.offset}));
-    // The panel reads the pointer into its own point, which its keys use as well.
-    EXPECT_EQ(mainPanel.shot.lastCursor, (CursorPos{c.pointer, c.pointer}));
     wait(10);
     EXPECT_EQ(mainPanel.left(), c.afterStep);
     EXPECT_EQ(mainPanel.top(), c.afterStep);

@@ -1,4 +1,4 @@
-#include "shot/shot_planner.h"
+#include "shot/shot_machine.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -69,25 +69,19 @@ ScreenPoint toScreenPoint(CursorPos p) {
   return {sat16(p.x), sat16(p.y)};
 }
 
-ShotPlanner::ShotPlanner(ProgramState& state, Desktop& desktop, ShotControls controls,
+ShotMachine::ShotMachine(ProgramState& state, ShotPanel& panel,
                          std::function<std::u16string()> dwellField)
     : language_(state.language),
       shot_(state.shot),
       table_(state.calibration),
-      desktop_(desktop),
-      c_(controls),
+      panel_(panel),
       dwellField_(std::move(dwellField)) {}
 
-CursorPos ShotPlanner::readCursor() {
-  lastCursor = desktop_.cursorPos();
-  return lastCursor;
+CursorPos ShotMachine::readCursor() {
+  return panel_.pointer();
 }
 
-void ShotPlanner::putCursor(ScreenPoint p) {
-  desktop_.setCursorPos(p.x, p.y);
-}
-
-void ShotPlanner::keyPress(i16 code) {
+void ShotMachine::keyPress(i16 code) {
   // A key that comes before the interpreter ran for the previous one: run it first, so that
   // this key is judged in the state the previous key led to.
   if (pendingKey_) interpret();
@@ -95,35 +89,35 @@ void ShotPlanner::keyPress(i16 code) {
   const bool accepted = code >= kCodeZero && code <= shot_.maxKeyCode;
   if (accepted) {
     shot_.keySequence += static_cast<char16_t>(code);
-    c_.interpreterTimer.setEnabled(true);
+    panel_.run(ShotTimer::Interpreter, true);
   }
   if (!shot_.keySequence.empty() && code == kCodeZero) {
     // Cancel: let the dwell run out. A dwell field without a number counts as the dwell time.
     const std::optional<double> seconds = parseNumber(dwellField_());
     shot_.dwellTicks = seconds ? round16(*seconds * 100) : mul16(table_.dwellSeconds, 100);
-    c_.dwellTimer.setInterval(1);
-    c_.dwellTimer.setEnabled(true);
+    panel_.setDwellPeriod(1);
+    panel_.run(ShotTimer::Dwell, true);
   }
-  if (code == kCodeNine) putCursor(shot_.aimPoint);
-  if (code == kCodeEsc) c_.exitTimer.setEnabled(true);
+  if (code == kCodeNine) panel_.movePointer(shot_.aimPoint);
+  if (code == kCodeEsc) panel_.run(ShotTimer::Exit, true);
 
   shot_.aimPoint = toScreenPoint(readCursor());
   if (accepted) pendingKey_ = shot_.aimPoint;
 
   if (const std::optional<Nudge> nudge = nudgeFor(code)) {
     shot_.aimPoint = {sat16(shot_.aimPoint.x + nudge->dx), sat16(shot_.aimPoint.y + nudge->dy)};
-    putCursor(shot_.aimPoint);
+    panel_.movePointer(shot_.aimPoint);
   }
 }
 
-void ShotPlanner::interpret() {
-  c_.recordLine.setText(std::u16string(prompts::kEmptyRecord) + shot_.keySequence);
+void ShotMachine::interpret() {
+  panel_.show(ShotLine::Record, std::u16string(prompts::kEmptyRecord) + shot_.keySequence);
   if (pendingKey_) runKey(*pendingKey_);
   pendingKey_.reset();
-  c_.interpreterTimer.setEnabled(false);
+  panel_.run(ShotTimer::Interpreter, false);
 }
 
-void ShotPlanner::runKey(ScreenPoint pressedAt) {
+void ShotMachine::runKey(ScreenPoint pressedAt) {
   const std::u16string& keys = shot_.keySequence;
   if (isCompleteSequence(keys)) {
     completeShot(keys.size());
@@ -133,10 +127,10 @@ void ShotPlanner::runKey(ScreenPoint pressedAt) {
   if (row == nullptr) return;
   switch (row->step) {
     case StepChange::Set:
-      c_.stepLine.setText(say(row->stepText));
+      panel_.show(ShotLine::Step, say(row->stepText));
       break;
     case StepChange::Append:
-      c_.stepLine.setText(c_.stepLine.text() + say(row->stepText));
+      appendStep(say(row->stepText));
       break;
     case StepChange::Cushion:
       appendCushion(3);
@@ -144,7 +138,7 @@ void ShotPlanner::runKey(ScreenPoint pressedAt) {
     case StepChange::Unchanged:
       break;
   }
-  c_.keyPrompt.setText(prompt(row->prompt));
+  panel_.show(ShotLine::Prompt, prompt(row->prompt));
   shot_.maxKeyCode = row->maxKeyCode;
   switch (row->record) {
     case BallRole::Target:
@@ -164,7 +158,7 @@ void ShotPlanner::runKey(ScreenPoint pressedAt) {
   }
 }
 
-std::u16string ShotPlanner::prompt(PromptKind kind) const {
+std::u16string ShotMachine::prompt(PromptKind kind) const {
   switch (kind) {
     case PromptKind::Start:
       return say(Text::PromptStart);
@@ -188,31 +182,33 @@ std::u16string ShotPlanner::prompt(PromptKind kind) const {
   return {};
 }
 
-void ShotPlanner::completeShot(std::size_t index) {
+void ShotMachine::completeShot(std::size_t index) {
   readCursor();
-  c_.stepLine.setText(c_.stepLine.text() +
-                      std::u16string(pocketText(language_, shot_.keySequence[index - 1])));
+  appendStep(pocketText(language_, shot_.keySequence[index - 1]));
   shot_.maxKeyCode = 1;
-  c_.keyPrompt.setText(donePrompt);
+  panel_.show(ShotLine::Prompt, donePrompt);
   shot_.dwellTicks = 1;
   aimAndGlide();
 }
 
-void ShotPlanner::appendCushion(std::size_t index) {
-  c_.stepLine.setText(c_.stepLine.text() +
-                      std::u16string(cushionText(language_, shot_.keySequence[index - 1])));
+void ShotMachine::appendCushion(std::size_t index) {
+  appendStep(cushionText(language_, shot_.keySequence[index - 1]));
 }
 
-void ShotPlanner::aimAndGlide() {
+void ShotMachine::appendStep(std::u16string_view text) {
+  panel_.show(ShotLine::Step, panel_.shown(ShotLine::Step) + std::u16string(text));
+}
+
+void ShotMachine::aimAndGlide() {
   shot_.trackPoint = toScreenPoint(readCursor());
   if (const std::optional<ScreenPoint> aim = shotChain(shot_.keySequence, shot_, table_)) {
     shot_.aimPoint = *aim;
     lastGlideCursor_.reset();
-    c_.glideTimer.setEnabled(true);
+    panel_.run(ShotTimer::Glide, true);
   }
 }
 
-void ShotPlanner::glideTick() {
+void ShotMachine::glideTick() {
   const CursorPos cursor = readCursor();
   ScreenPoint& track = shot_.trackPoint;
   const ScreenPoint aim = shot_.aimPoint;
@@ -230,39 +226,39 @@ void ShotPlanner::glideTick() {
     if (near(track.x, aim.x)) track.x = aim.x;
     if (near(track.y, aim.y)) track.y = aim.y;
     if (track == aim) {
-      c_.dwellTimer.setEnabled(true);
-      c_.glideTimer.setEnabled(false);
+      panel_.run(ShotTimer::Dwell, true);
+      panel_.run(ShotTimer::Glide, false);
     }
   }
-  putCursor(track);
+  panel_.movePointer(track);
 }
 
-void ShotPlanner::dwellTick() {
+void ShotMachine::dwellTick() {
   if (shot_.dwellTicks >= mul16(table_.dwellSeconds, 100)) panelReset();
   shot_.dwellTicks = add16(shot_.dwellTicks, 1);
   // Never below 0: a cancel with a dwell field above the dwell time overshoots the count.
   const long long left =
       table_.dwellSeconds - static_cast<long long>(std::floor(shot_.dwellTicks / 100.0));
-  c_.countdown.setText(u"Time:" + decimalText(left < 0 ? 0 : left));
-  putCursor(shot_.aimPoint);
+  panel_.show(ShotLine::Countdown, u"Time:" + decimalText(left < 0 ? 0 : left));
+  panel_.movePointer(shot_.aimPoint);
 }
 
-void ShotPlanner::panelReset() {
+void ShotMachine::panelReset() {
   clearSequence();
-  c_.recordLine.setText(std::u16string(prompts::kEmptyRecord));
+  panel_.show(ShotLine::Record, std::u16string(prompts::kEmptyRecord));
   shot_.maxKeyCode = kStartMaxKeyCode;
-  c_.dwellTimer.setEnabled(false);
+  panel_.run(ShotTimer::Dwell, false);
   // Read the pointer afresh, so the cursor stays exactly where the user left it.
   shot_.aimPoint = toScreenPoint(readCursor());
   shot_.targetBall = shot_.ballA = shot_.ballB = shot_.cueBall = {};
   if (onPanelReset) onPanelReset();
 }
 
-void ShotPlanner::clearSequence() {
+void ShotMachine::clearSequence() {
   shot_.keySequence.clear();
   pendingKey_.reset();
-  c_.stepLine.setText(say(Text::StepEmpty));
-  c_.keyPrompt.setText(say(Text::PromptStart));
+  panel_.show(ShotLine::Step, say(Text::StepEmpty));
+  panel_.show(ShotLine::Prompt, say(Text::PromptStart));
 }
 
 }  // namespace caromin
