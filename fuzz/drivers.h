@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +23,7 @@
 
 #include "panel/main_panel.h"
 #include "platform/fake/fake_desktop.h"
+#include "platform/fake/temp_directory.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
@@ -97,44 +97,18 @@ inline std::u16string utf16Units(Bytes data) {
   return out;
 }
 
-/// The program directory of every run in this process: made once, removed again with everything
-/// in it at exit. It lies in /dev/shm when the system has that memory-backed folder, else in the
-/// temporary folder. Every save flushes the data file and its folder to the disk, a wait for
-/// the disk each time; in memory the flush returns at once, and the file code runs all the same
-/// on real files.
+/// The program directory of every run in this process: made once, in memory where the system
+/// allows (the file code runs all the same on real files), removed again at exit.
 class ProgramDirectory {
  public:
-  ProgramDirectory() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path base = "/dev/shm";
-    if (!fs::is_directory(base, error)) base = fs::temp_directory_path();
-    std::random_device seed;
-    for (;;) {
-      path_ = base / ("caromin-fuzz-" + std::to_string(seed()) + std::to_string(seed()));
-      if (fs::create_directory(path_, error)) break;
-      if (!error) continue;  // the name was taken
-      // /dev/shm may exist without letting us write there; the temporary folder then.
-      if (base == fs::temp_directory_path())
-        throw fs::filesystem_error("cannot make the program directory", path_, error);
-      base = fs::temp_directory_path();
-    }
-    dataFolder_ = path_ / "DataFiles";
-    dataPath_ = dataFolder_ / "Data.dat";
-  }
-  ~ProgramDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  ProgramDirectory(const ProgramDirectory&) = delete;
-  ProgramDirectory& operator=(const ProgramDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return directory_.path(); }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
   const std::filesystem::path& dataPath() const { return dataPath_; }
 
  private:
-  std::filesystem::path path_, dataFolder_, dataPath_;
+  TempDirectory directory_{"caromin-fuzz-", TempBacking::MemoryIfAvailable};
+  std::filesystem::path dataFolder_ = directory_.path() / "DataFiles";
+  std::filesystem::path dataPath_ = dataFolder_ / "Data.dat";
 };
 
 inline const ProgramDirectory& programDirectory() {

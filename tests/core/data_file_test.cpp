@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/temp_directory.h"
 #include "platform/text.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -100,15 +101,6 @@ class DataFileTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(program_); }
 
-  void TearDown() override {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::permissions(program_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
-
   fs::path folder() const { return program_ / "DataFiles"; }
   fs::path file() const { return folder() / "Data.dat"; }
 
@@ -150,14 +142,8 @@ class DataFileTest : public ::testing::Test {
     return created;
   }
 
-  static fs::path uniqueRoot() {
-    std::random_device random;
-    return fs::temp_directory_path() /
-           ("caromin-data-file-" + std::to_string(random()) + "-" + std::to_string(random()));
-  }
-
-  const fs::path root_ = uniqueRoot();
-  const fs::path program_ = root_ / "program";
+  const TempDirectory root_{"caromin-data-file-"};
+  const fs::path program_ = root_.path() / "program";
   DirectoryDesktop desktop_{program_};
   DataFile dataFile_{desktop_};
 };
@@ -204,12 +190,12 @@ class UserFolderDesktop final : public DirectoryDesktop {
 
 TEST_F(DataFileTest, TheFileAndItsLeftoversLiveInTheDesktopsDataFolder) {
   // Not there yet, nor the folders above it (a fresh account's ~/.local/share).
-  const fs::path userFolder = root_ / "home" / ".local" / "share" / "caromin";
+  const fs::path userFolder = root_.path() / "home" / ".local" / "share" / "caromin";
   UserFolderDesktop desktop(program_, userFolder);
   DataFile dataFile(desktop);
   EXPECT_EQ(dataFile.path(), userFolder / "Data.dat");
   EXPECT_FALSE(dataFile.exists());
-  EXPECT_FALSE(fs::exists(root_ / "home")) << "made before a save needed it";
+  EXPECT_FALSE(fs::exists(root_.path() / "home")) << "made before a save needed it";
 
   ASSERT_FALSE(dataFile.writeRecord(sampleRecord(2)));
   EXPECT_EQ(fs::file_size(userFolder / "Data.dat"), 2u * 38);
@@ -533,7 +519,7 @@ TEST_F(DataFileTest, WhatIsNoOrdinaryFileIsRefusedWithoutWaitingOrMakingAnything
 
 TEST_F(DataFileTest, FolderThatCannotBeCreatedIsReported) {
   // A program "directory" that is an ordinary file: nothing can be made under it, whoever runs.
-  const fs::path notADirectory = root_ / "plain-file";
+  const fs::path notADirectory = root_.path() / "plain-file";
   std::ofstream(notADirectory) << "x";
   DirectoryDesktop desktop(notADirectory);
   DataFile dataFile(desktop);

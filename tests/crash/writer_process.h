@@ -11,9 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/fake/temp_directory.h"
 
 extern char** environ;
 
@@ -118,34 +119,18 @@ class Writer {
 
 /// A fresh directory for the program, removed with everything in it when it goes. A kill
 /// leaves the file system's view of the file the same whatever the device, so the directory
-/// lies in memory where there is such a place (/dev/shm): the writer's flushes to the disk
-/// would otherwise take most of the time. CAROMIN_CRASH_DIR chooses another place.
+/// lies in memory where there is such a place: the writer's flushes to the disk would otherwise
+/// take most of the time. CAROMIN_CRASH_DIR chooses another place.
 class ProgramDirectory {
  public:
-  ProgramDirectory() {
-    fs::path base = fs::temp_directory_path();
-    std::error_code error;
-    if (const char* chosen = std::getenv("CAROMIN_CRASH_DIR")) {
-      base = chosen;
-    } else if (fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK | X_OK) == 0) {
-      base = "/dev/shm";
-    }
-    std::random_device seed;
-    do {
-      path_ = base / ("caromin-crash-" + std::to_string(seed()) + std::to_string(seed()));
-    } while (!fs::create_directory(path_));
-  }
-  ~ProgramDirectory() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  ProgramDirectory(const ProgramDirectory&) = delete;
-  ProgramDirectory& operator=(const ProgramDirectory&) = delete;
-
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return directory_.path(); }
 
  private:
-  fs::path path_;
+  static fs::path chosenBase() {
+    const char* chosen = std::getenv("CAROMIN_CRASH_DIR");
+    return chosen ? fs::path(chosen) : fs::path();
+  }
+  TempDirectory directory_{"caromin-crash-", TempBacking::MemoryIfAvailable, chosenBase()};
 };
 
 }  // namespace caromin::crash
