@@ -85,8 +85,7 @@ constexpr FamilyInfo kFamilies[] = {
     {Family::CueBank, "cue-ball bank (3,1,n,1,p)", 0},
 };
 
-/// Ball numbers on the practice table.
-constexpr int kCue = 0;
+/// The target ball's number on the practice table (the cue ball is 0).
 constexpr int kTarget = 9;
 
 /// One random layout: the table and the true centres, in chain order (cue ball, A, B,

@@ -78,7 +78,6 @@ constexpr std::u16string_view kFileCreated =
     u"未找到存放设置的数据文件,\n\r程序已新建一个空文档来保存现在的记录!";
 constexpr std::u16string_view kCannotOpen = u"无法打开数据文件!";
 constexpr std::u16string_view kTorn = u"数据文件的长度不是38的整数倍";
-constexpr std::u16string_view kCannotCreate = u"无法创建数据文件!";
 constexpr std::u16string_view kNotWritable = u"无法打开数据文件以写入!";
 constexpr std::u16string_view kFolderNotWritable = u"无法在数据文件夹中创建文件!";
 constexpr std::u16string_view kDiskFull = u"写入数据文件时出错";
