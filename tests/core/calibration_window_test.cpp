@@ -96,37 +96,19 @@ class CalibrationWindowTest : public ProgramTest {
   }
 };
 
-TEST_F(CalibrationWindowTest, OpensCentredWithItsTitleRowAndEmptyFields) {
-  struct Case {
-    TwipSize screen;
-    TwipRect expected;
-  };
-  const Case cases[] = {
-      {{15360, 11520}, {5340, 4065, 4680, 3390}},
-      // Odd differences: the half twip is dropped.
-      {{15361, 11521}, {5340, 4065, 4680, 3390}},
-      {{19200, 16200}, {7260, 6405, 4680, 3390}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.screen.width);
-    desktop.screen = c.screen;
-    CalibrationWindow& form = openCalibration();
-    EXPECT_TRUE(form.visible());
-    EXPECT_EQ(form.rect(), c.expected);
-    EXPECT_EQ(form.closeImage.rect(), (TwipRect{4365, 0, 315, 315}));
-    EXPECT_EQ(form.titleLabel.rect(), (TwipRect{0, 0, 4365, 300}));
-    EXPECT_EQ(form.titleLabel.text(), u"  设置");
-    EXPECT_FALSE(form.dragTimer.enabled());
-    EXPECT_TRUE(form.captureTimer.enabled());
-    EXPECT_EQ(form.focusedControl(), "Text1");
-    expectFields(form, {});
-    EXPECT_FALSE(form.warnCheck.checked());
-    EXPECT_TRUE(form.importButton.enabled());
-    EXPECT_TRUE(form.recordList.items().empty());
-    EXPECT_EQ(panel().settingsButton.tooltip(), u"正在设置");
-    EXPECT_EQ(program.activeWindow(), &form);
-    form.fire(WindowEvent::Click, "Command3");
-  }
+// Where it opens on screens of several sizes: the centring table of window_drag_test.cpp.
+TEST_F(CalibrationWindowTest, OpensWithItsTitleAndEmptyFields) {
+  CalibrationWindow& form = openCalibration();
+  EXPECT_TRUE(form.visible());
+  EXPECT_EQ(form.titleLabel.text(), u"  设置");
+  EXPECT_TRUE(form.captureTimer.enabled());
+  EXPECT_EQ(form.focusedControl(), "Text1");
+  expectFields(form, {});
+  EXPECT_FALSE(form.warnCheck.checked());
+  EXPECT_TRUE(form.importButton.enabled());
+  EXPECT_TRUE(form.recordList.items().empty());
+  EXPECT_EQ(panel().settingsButton.tooltip(), u"正在设置");
+  EXPECT_EQ(program.activeWindow(), &form);
   EXPECT_TRUE(desktop.messages.empty());
 }
 

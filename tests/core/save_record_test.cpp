@@ -106,38 +106,25 @@ TEST_F(SaveRecordTest, SaveCurrentNeedsAllFiveTableFields) {
   EXPECT_NE(dialog(), nullptr);
 }
 
-TEST_F(SaveRecordTest, DialogOpensCentredWithEmptyFields) {
-  struct Case {
-    TwipSize screen;
-    TwipRect expected;
-  };
-  const Case cases[] = {
-      {{15360, 11520}, {5280, 5092, 4800, 1335}},
-      {{15361, 11521}, {5280, 5093, 4800, 1335}},
-      {{19200, 16200}, {7200, 7432, 4800, 1335}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.screen.width);
-    desktop.screen = c.screen;
-    SaveRecordDialog* opened = openDialog();
-    ASSERT_NE(opened, nullptr);
-    SaveRecordDialog& d = *opened;
-    EXPECT_TRUE(d.visible());
-    EXPECT_EQ(d.rect(), c.expected);
-    EXPECT_TRUE(d.framed());
-    EXPECT_EQ(d.caption(), u"Caromin 保存设置");
-    EXPECT_EQ(d.slotField.text(), u"");
-    EXPECT_EQ(d.titleField.text(), u"");
-    EXPECT_EQ(d.focusedControl(), "Text1");
-    EXPECT_EQ(program.activeWindow(), &d);
-    // One character of slot, 24 of title, as typed.
-    d.typeText("Text1", u"12");
-    EXPECT_EQ(d.slotField.text(), u"1");
-    d.typeText("Text2", std::u16string(30, u'x'));
-    EXPECT_EQ(d.titleField.text(), std::u16string(24, u'x'));
-    d.fire(WindowEvent::Click, "Command2");
-    EXPECT_EQ(dialog(), nullptr);
-  }
+// Where it opens on screens of several sizes: the centring table of window_drag_test.cpp.
+TEST_F(SaveRecordTest, DialogOpensWithEmptyFields) {
+  SaveRecordDialog* opened = openDialog();
+  ASSERT_NE(opened, nullptr);
+  SaveRecordDialog& d = *opened;
+  EXPECT_TRUE(d.visible());
+  EXPECT_TRUE(d.framed());
+  EXPECT_EQ(d.caption(), u"Caromin 保存设置");
+  EXPECT_EQ(d.slotField.text(), u"");
+  EXPECT_EQ(d.titleField.text(), u"");
+  EXPECT_EQ(d.focusedControl(), "Text1");
+  EXPECT_EQ(program.activeWindow(), &d);
+  // One character of slot, 24 of title, as typed.
+  d.typeText("Text1", u"12");
+  EXPECT_EQ(d.slotField.text(), u"1");
+  d.typeText("Text2", std::u16string(30, u'x'));
+  EXPECT_EQ(d.titleField.text(), std::u16string(24, u'x'));
+  d.fire(WindowEvent::Click, "Command2");
+  EXPECT_EQ(dialog(), nullptr);
 }
 
 TEST_F(SaveRecordTest, RefusedSlotFieldKeepsTheDialogOpen) {

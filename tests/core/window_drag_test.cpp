@@ -168,48 +168,61 @@ TEST_F(WindowDragTest, DragDuringTheGlideTakesOverTrackPoint) {
   mainPanel.fire(WindowEvent::MouseUp, "Image1");
 }
 
-/// Left and top of a 4680 x 3090 window centred on the screen (the help and about windows; the
-/// calibration window is 300 twips taller, which puts it 150 higher).
+/// Where each centred window opens on a screen (twips): the help and about windows
+/// (4680 x 3090), the calibration window (4680 x 3390) and the save dialog (4800 x 1335).
 struct CentreCase {
   TwipSize screen;
-  int left;
-  int top;
+  TwipRect help;
+  TwipRect calibration;
+  TwipRect saveDialog;
 };
 
 const std::vector<CentreCase> kCentres = {
-    {{1024 * 15, 768 * 15}, 5340, 4215},
-    {{15361, 11521}, 5340, 4215},  // odd differences: the half twip is dropped
-    {{800 * 15, 600 * 15}, 3660, 2955},
-    {{4680, 3090}, 0, 0},
-    {{4000, 3000}, -340, -45},  // narrower and lower than the window: equal overhang
-    {{4001, 3001}, -339, -44},  // halved toward zero, not down
-    {{0, 0}, -2340, -1545},
+    {{15360, 11520}, {5340, 4215, 4680, 3090}, {5340, 4065, 4680, 3390}, {5280, 5092, 4800, 1335}},
+    // Odd differences: the half twip is dropped.
+    {{15361, 11521}, {5340, 4215, 4680, 3090}, {5340, 4065, 4680, 3390}, {5280, 5093, 4800, 1335}},
+    {{12000, 9000}, {3660, 2955, 4680, 3090}, {3660, 2805, 4680, 3390}, {3600, 3832, 4800, 1335}},
+    {{19200, 16200}, {7260, 6555, 4680, 3090}, {7260, 6405, 4680, 3390}, {7200, 7432, 4800, 1335}},
+    {{4680, 3090}, {0, 0, 4680, 3090}, {0, -150, 4680, 3390}, {-60, 877, 4800, 1335}},
+    // Narrower and lower than the window: equal overhang, halved toward zero, not down.
+    {{4000, 3000}, {-340, -45, 4680, 3090}, {-340, -195, 4680, 3390}, {-400, 832, 4800, 1335}},
+    {{4001, 3001}, {-339, -44, 4680, 3090}, {-339, -194, 4680, 3390}, {-399, 833, 4800, 1335}},
+    {{0, 0}, {-2340, -1545, 4680, 3090}, {-2340, -1695, 4680, 3390}, {-2400, -667, 4800, 1335}},
 };
 
-int windowHeight(WindowId id) {
-  return id == WindowId::Calibration ? 3390 : 3090;
-}
-
-TEST_F(WindowDragTest, TitleRowWindowsOpenCentredWithTheirTitleRowLaidOut) {
+TEST_F(WindowDragTest, CentredWindowsOpenCentredWithTheirTitleRowLaidOut) {
   start();
   for (const CentreCase& c : kCentres) {
     desktop.screen = c.screen;
+    SCOPED_TRACE("screen " + std::to_string(c.screen.width) + " x " +
+                 std::to_string(c.screen.height));
     for (WindowId id : {WindowId::Help, WindowId::About, WindowId::Calibration}) {
       Window& window = open(id);
-      SCOPED_TRACE(window.name() + " on " + std::to_string(c.screen.width) + " x " +
-                   std::to_string(c.screen.height));
-      const int height = windowHeight(id);
-      EXPECT_EQ(window.rect(), (TwipRect{c.left, c.top - (height - 3090) / 2, 4680, height}));
-      // Equal overhang (or margin) on both sides, to the twip the halving allows.
-      const int leftMargin = window.left();
-      const int rightMargin = c.screen.width - (window.left() + window.width());
-      EXPECT_LE(std::abs(leftMargin - rightMargin), 1);
+      SCOPED_TRACE(window.name());
+      EXPECT_EQ(window.rect(), id == WindowId::Calibration ? c.calibration : c.help);
       EXPECT_EQ(window.control("Image1")->rect(), (TwipRect{4365, 0, 315, 315}));
       EXPECT_EQ(window.control("Label1")->rect(), (TwipRect{0, 0, 4365, 300}));
       EXPECT_FALSE(window.timer("Timer1")->enabled());
-      program.unload(id);
+      if (id != WindowId::Calibration) program.unload(id);
     }
+    // The save dialog, opened by the calibration window's save button.
+    CalibrationWindow& calibration = openCalibration();
+    calibration.typeText("Text1", u"150");
+    calibration.typeText("Text2", u"450");
+    calibration.typeText("Text3", u"100");
+    calibration.typeText("Text4", u"700");
+    calibration.typeText("Text5", u"24");
+    calibration.fire(WindowEvent::Click, "Command1");
+    Window* dialog = program.get(WindowId::SaveRecord);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->rect(), c.saveDialog);
+    program.unload(WindowId::SaveRecord);
+    program.unload(WindowId::Calibration);
   }
+}
+
+int windowHeight(WindowId id) {
+  return id == WindowId::Calibration ? 3390 : 3090;
 }
 
 TEST_F(WindowDragTest, DraggedWindowComesBackCentredWhenOpenedAgain) {
