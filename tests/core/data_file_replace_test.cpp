@@ -71,15 +71,6 @@ std::set<std::string> names(const fs::path& folder) {
   return out;
 }
 
-/// Whether this process ignores the permission bits (running as root): tried for real.
-bool permissionsBypassed(const fs::path& readOnlyDirectory) {
-  const fs::path probe = readOnlyDirectory / "probe";
-  const bool created = std::ofstream(probe).is_open();
-  std::error_code ignored;
-  fs::remove(probe, ignored);
-  return created;
-}
-
 /// Every message names the failure and the path, in the program's style.
 void expectMessage(const std::optional<DataFileError>& error, std::u16string_view what,
                    const fs::path& where) {
@@ -302,64 +293,7 @@ TEST_F(DataFileReplaceTest, WriteThatFailsPartWayLeavesTheOldFileAndNoLeftovers)
   EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(10), 5));
 }
 
-TEST_F(DataFileReplaceTest, ReadOnlyFileIsKeptAlthoughItsFolderIsWritable) {
-  struct Case {
-    const char* name;
-    fs::perms permissions;
-  };
-  const Case cases[] = {
-      {"read-only", fs::perms::owner_read | fs::perms::group_read},
-      {"write-only", fs::perms::owner_write},
-      {"no rights", fs::perms::none},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(writeFileBytes(file(), slots(10)));
-    fs::permissions(file(), c.permissions);
-    if (std::fstream(file(), std::ios::in | std::ios::out).is_open()) {
-      GTEST_SKIP() << "permission bits are not enforced";
-    }
-    expectMessage(dataFile_.writeRecord(newRecord(2)), u"无法打开数据文件以写入", file());
-    EXPECT_EQ(fs::status(file()).permissions(), c.permissions);
-    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(readFileBytes(file()), slots(10));
-    EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
-  }
-}
-
-TEST_F(DataFileReplaceTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheFile) {
-  // The new content cannot be made beside the file, and the file is not written in place
-  // instead, where a failure could tear it.
-  ASSERT_TRUE(writeFileBytes(file(), slots(10)));
-  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (permissionsBypassed(folder())) GTEST_SKIP() << "permission bits are not enforced";
-
-  expectMessage(dataFile_.writeRecord(newRecord(3)), u"无法在数据文件夹中创建文件", folder());
-  EXPECT_EQ(readFileBytes(file()), slots(10));
-  EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
-
-  // Writable again, the same write goes through.
-  fs::permissions(folder(), fs::perms::owner_all);
-  write(3);
-  EXPECT_EQ(readFileBytes(file()), withNewRecord(slots(10), 3));
-}
-
-TEST_F(DataFileReplaceTest, ReadOnlyFileInAReadOnlyFolderIsToldAsReadOnly) {
-  // Neither the lock file nor the new content can be made; what the user chose, a file kept
-  // from writing, is what the message names.
-  ASSERT_TRUE(writeFileBytes(file(), slots(10)));
-  fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read);
-  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool bypassed = permissionsBypassed(folder());
-  if (bypassed) {
-    fs::permissions(folder(), fs::perms::owner_all);
-    GTEST_SKIP() << "permission bits are not enforced";
-  }
-  expectMessage(dataFile_.writeRecord(newRecord(3)), u"无法打开数据文件以写入", file());
-  fs::permissions(folder(), fs::perms::owner_all);
-  EXPECT_EQ(readFileBytes(file()), slots(10));
-  EXPECT_EQ(names(folder()), std::set<std::string>{"Data.dat"});
-}
+// Missing rights to the file or its folder: the rights table of data_file_test.cpp.
 
 // Another copy's lock is taken with flock, as the POSIX build takes it.
 #if !defined(_WIN32)

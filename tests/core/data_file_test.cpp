@@ -16,7 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -530,38 +532,102 @@ TEST_F(DataFileTest, FolderThatCannotBeCreatedIsReported) {
   expectMessage(errorOf(dataFile.readRecord(1)), u"无法打开数据文件!", dataFile.path());
 }
 
-TEST_F(DataFileTest, ReadOnlyProgramDirectoryIsReported) {
-  fs::permissions(program_, fs::perms::owner_read | fs::perms::owner_exec);
-  if (permissionsBypassed(program_)) GTEST_SKIP() << "permission bits are not enforced";
-  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(1))), u"无法创建数据文件夹", folder());
-}
+/// Rights taken away from the program directory, the data folder or the data file.
+struct RightsCase {
+  const char* name;
+  bool filePresent;
+  std::optional<fs::perms> program, folder, file;
+  std::u16string_view writeMessage;
+  bool messageNamesTheFolder;             ///< else the file
+  std::u16string_view readMessage = u"";  ///< empty: the file still reads
+};
 
-TEST_F(DataFileTest, ReadOnlyDataFolderIsReported) {
+const fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+const fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read;
+
+const RightsCase kRights[] = {
+    {"program directory read-only", false, kReadOnlyFolder, {}, {}, u"无法创建数据文件夹", true},
+    {"data folder read-only, no file", false, {}, kReadOnlyFolder, {}, u"无法创建数据文件!", false},
+    // The new content cannot be made beside the file, and the file is not written in place
+    // instead, where a failure could tear it.
+    {"data folder read-only", true, {}, kReadOnlyFolder, {}, u"无法在数据文件夹中创建文件", true},
+    {"file read-only", true, {}, {}, kReadOnlyFile, u"无法打开数据文件以写入", false},
+    {"file write-only",
+     true,
+     {},
+     {},
+     fs::perms::owner_write,
+     u"无法打开数据文件以写入",
+     false,
+     u"无法打开数据文件!"},
+    {"file without rights",
+     true,
+     {},
+     {},
+     fs::perms::none,
+     u"无法打开数据文件以写入",
+     false,
+     u"无法打开数据文件!"},
+    // Neither the lock file nor the new content can be made; what the user chose, a file kept
+    // from writing, is what the message names.
+    {"read-only file in a read-only folder",
+     true,
+     {},
+     kReadOnlyFolder,
+     kReadOnlyFile,
+     u"无法打开数据文件以写入",
+     false},
+};
+
+TEST_F(DataFileTest, MissingRightsAreReportedAndKeepTheFile) {
   fs::create_directories(folder());
-  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (permissionsBypassed(folder())) GTEST_SKIP() << "permission bits are not enforced";
-  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(1))), u"无法创建数据文件!", file());
-  expectMessage(errorOf(dataFile_.createEmpty()), u"无法创建数据文件!", file());
-}
+  fs::permissions(folder(), kReadOnlyFolder);
+  const bool bypassed = permissionsBypassed(folder());
+  fs::permissions(folder(), fs::perms::owner_all);
+  if (bypassed) GTEST_SKIP() << "permission bits are not enforced";
 
-TEST_F(DataFileTest, ReadOnlyFileIsReportedAndKept) {
-  const Bytes content = encoded(sampleRecord(1));
-  writeFile(content);
-  fs::permissions(file(), fs::perms::owner_read);
-  if (std::ofstream(file(), std::ios::app).is_open()) {
-    GTEST_SKIP() << "permission bits are not enforced";
+  for (const RightsCase& c : kRights) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder());
+    const Bytes content = encoded(sampleRecord(1));
+    if (c.filePresent || c.folder) fs::create_directories(folder());
+    if (c.filePresent) writeFile(content);
+    if (c.file) fs::permissions(file(), *c.file);
+    if (c.folder) fs::permissions(folder(), *c.folder);
+    if (c.program) fs::permissions(program_, *c.program);
+
+    const fs::path where = c.messageNamesTheFolder ? folder() : file();
+    expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(2))), c.writeMessage, where);
+    if (!c.filePresent && !c.program) {
+      expectMessage(errorOf(dataFile_.createEmpty()), c.writeMessage, where);
+    }
+    if (c.filePresent && !c.readMessage.empty()) {
+      expectMessage(errorOf(dataFile_.readRecord(1)), c.readMessage, file());
+      expectMessage(errorOf(dataFile_.readTitles().error), c.readMessage, file());
+    }
+
+    fs::permissions(program_, fs::perms::owner_all);
+    if (fs::exists(folder())) fs::permissions(folder(), fs::perms::owner_all);
+    if (c.filePresent) {
+      // The file keeps its bytes and its rights, and nothing was left beside it.
+      EXPECT_EQ(fs::status(file()).permissions(),
+                c.file.value_or(fs::status(file()).permissions()));
+      fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(fileBytes(), content);
+      if (c.readMessage.empty()) {
+        EXPECT_EQ(trimmed(read(1)), sampleRecord(1));
+      }
+      std::set<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folder()))
+        names.insert(entry.path().filename().string());
+      EXPECT_EQ(names, std::set<std::string>{"Data.dat"});
+    } else {
+      EXPECT_FALSE(fs::exists(file()));
+    }
+    // With its rights back, the same write goes through.
+    write(sampleRecord(2));
+    EXPECT_EQ(trimmed(read(2)), sampleRecord(2));
   }
-  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(2))), u"无法打开数据文件以写入", file());
-  EXPECT_EQ(fileBytes(), content);
-  EXPECT_EQ(trimmed(read(1)), sampleRecord(1));
-}
-
-TEST_F(DataFileTest, UnreadableFileIsReported) {
-  writeFile(encoded(sampleRecord(1)));
-  fs::permissions(file(), fs::perms::none);
-  if (std::ifstream(file()).is_open()) GTEST_SKIP() << "permission bits are not enforced";
-  expectMessage(errorOf(dataFile_.readRecord(1)), u"无法打开数据文件!", file());
-  expectMessage(errorOf(dataFile_.readTitles().error), u"无法打开数据文件!", file());
 }
 
 TEST_F(DataFileTest, SlotsOutsideOneToTenAreRefused) {
