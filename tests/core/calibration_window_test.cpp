@@ -402,14 +402,11 @@ TEST_F(CalibrationWindowTest, ConfirmationPublishesTheTableAndArmsThePanel) {
     i16 dwellTicks;
   };
   const Case cases[] = {
+      // The numbers of other fields: the derivation table of calibration_derivation_test.cpp.
       {{u"150", u"450", u"100", u"700", u"24"},
        u"3",
        {25, 110, 690, 160, 440, 400, 143, 457, 3},
        300},
-      {{u"151", u"451", u"101", u"701", u"9"},
-       u"1",
-       {10, 105, 697, 155, 447, 401, 148, 454, 1},
-       100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(utf16ToUtf8(c.fields.diameter));

@@ -216,7 +216,8 @@ TEST_F(DataFileTest, TheFileAndItsLeftoversLiveInTheDesktopsDataFolder) {
   EXPECT_EQ(std::get<SettingsRecord>(read).topY, sampleRecord(2).topY);
 }
 
-TEST_F(DataFileTest, SlotTenIsStoredByteExact) {
+// The bytes of a record, field by field: the layout table of settings_record_test.cpp.
+TEST_F(DataFileTest, SlotTenIsStoredAtItsPlaceAndReadBack) {
   SettingsRecord record;
   record.slot = 10;
   record.title = u"前一次的设置!";
@@ -231,12 +232,7 @@ TEST_F(DataFileTest, SlotTenIsStoredByteExact) {
   const Bytes bytes = fileBytes();
   ASSERT_EQ(bytes.size(), 380u);
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 342), Bytes(342, 0));
-  const Bytes expected = {
-      0x0A, 0x00, 0xC7, 0xB0, 0xD2, 0xBB, 0xB4, 0xCE, 0xB5, 0xC4, 0xC9, 0xE8, 0xD6,
-      0xC3, 0x21, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
-      0xA0, 0x00, 0xB8, 0x01, 0x6E, 0x00, 0xB2, 0x02, 0x18, 0x00, 0xFF, 0xFF,
-  };
-  EXPECT_EQ(Bytes(bytes.begin() + 342, bytes.end()), expected);
+  EXPECT_EQ(Bytes(bytes.begin() + 342, bytes.end()), encoded(record));
 
   const SettingsRecord back = read(10);
   EXPECT_EQ(back.title, u"前一次的设置!           ");
@@ -298,13 +294,7 @@ TEST_F(DataFileTest, TitlesComeFromSlotsOneToNine) {
   EXPECT_EQ(titles.titles, expected);
 }
 
-TEST_F(DataFileTest, StoredOneInWarnReadsAsUnticked) {
-  Bytes bytes = encoded(sampleRecord(1));
-  bytes[36] = 0x01;
-  bytes[37] = 0x00;
-  writeFile(bytes);
-  EXPECT_FALSE(read(1).warn);
-}
+// How the tick box is stored and read: the tick table of settings_record_test.cpp.
 
 TEST_F(DataFileTest, EmptyFileReadsAsEmptySlotsAndTakesWrites) {
   ASSERT_FALSE(dataFile_.createEmpty());

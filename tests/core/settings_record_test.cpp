@@ -49,13 +49,30 @@ TEST(SettingsRecordLayout, StoresEveryFieldAtItsOffset) {
   EXPECT_EQ(decoded, record);
 }
 
-TEST(SettingsRecordLayout, UntickedWarnIsZero) {
+TEST(SettingsRecordLayout, TheTickBoxIsStoredAsMinusOneAndOnlyMinusOneReadsTicked) {
   SettingsRecord record;
   record.slot = 1;
-  const Bytes bytes = encodeRecord(record);
-  EXPECT_EQ(bytes[36], 0);
-  EXPECT_EQ(bytes[37], 0);
-  EXPECT_FALSE(decodeRecord(bytes).warn);
+  for (bool warn : {false, true}) {
+    record.warn = warn;
+    const auto bytes = encodeRecord(record);
+    EXPECT_EQ(bytes[36], warn ? 0xFF : 0x00);
+    EXPECT_EQ(bytes[37], warn ? 0xFF : 0x00);
+  }
+  struct Case {
+    std::uint8_t low, high;
+    bool warn;
+  };
+  const Case stored[] = {
+      {0x00, 0x00, false}, {0xFF, 0xFF, true},  {0x01, 0x00, false},
+      {0xFF, 0x00, false}, {0x00, 0x80, false},
+  };
+  for (const Case& c : stored) {
+    SCOPED_TRACE(std::to_string(c.low) + " " + std::to_string(c.high));
+    auto bytes = encodeRecord(record);
+    bytes[36] = c.low;
+    bytes[37] = c.high;
+    EXPECT_EQ(decodeRecord(bytes).warn, c.warn);
+  }
 }
 
 TEST(SettingsRecordTitle, IsPaddedOrCutToTwentyFourBytes) {
