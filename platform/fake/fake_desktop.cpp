@@ -34,13 +34,26 @@ void FakeDesktop::stretchScreen(Window& window, PixelRect target, PixelRect sour
   if (keepsRecords) copies.push_back({window.name(), target, source});
 }
 
+namespace {
+
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  if (folder.empty()) return false;
+  const std::filesystem::path inside = path.lexically_relative(folder);
+  return !inside.empty() && *inside.begin() != "..";
+}
+
+}  // namespace
+
 bool FakeDesktop::fileExists(const std::filesystem::path& path) {
-  const std::filesystem::path inside = path.lexically_relative(directory);
-  if (inside.empty() || *inside.begin() == "..") {
+  if (!isInside(path, directory) && !isInside(path, dataFolder)) {
     return std::find(filesElsewhere.begin(), filesElsewhere.end(), path) != filesElsewhere.end();
   }
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path FakeDesktop::dataDirectory() {
+  return dataFolder.empty() ? Desktop::dataDirectory() : dataFolder;
 }
 
 bool FakeDesktop::startProgram(const std::filesystem::path& program,

@@ -42,9 +42,12 @@ class FakeDesktop final : public Desktop {
   bool pointerStaysOnScreen = false;
   bool openSucceeds = true;
   std::filesystem::path directory;
-  /// Files outside the program directory that the desktop reports as present (a browser on a
-  /// drive). Any other file outside it is absent, whatever the machine running the test holds;
-  /// files inside it are looked up for real.
+  /// Where the data file lives when it is not the program's own DataFiles folder (the user's
+  /// data folder of an installed copy); files inside it are looked up for real, too.
+  std::filesystem::path dataFolder;
+  /// Files outside the program directory and the data folder that the desktop reports as
+  /// present (a browser on a drive). Any other file outside them is absent, whatever the
+  /// machine running the test holds; files inside them are looked up for real.
   std::vector<std::filesystem::path> filesElsewhere;
   /// Whether the lists below record what the program did. A listener on the callbacks alone
   /// (the scripted driver, over hours of virtual time) turns this off so that nothing grows.
@@ -74,6 +77,7 @@ class FakeDesktop final : public Desktop {
   void stretchScreen(Window& window, PixelRect target, PixelRect source) override;
   bool fileExists(const std::filesystem::path& path) override;
   std::filesystem::path programDirectory() override { return directory; }
+  std::filesystem::path dataDirectory() override;
   bool startProgram(const std::filesystem::path& program, const std::filesystem::path& argument,
                     int windowStyle) override;
   bool openDocument(const std::filesystem::path& path) override;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
 
@@ -41,32 +42,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-/// Only the program directory and the file test are real; nothing else is used here.
-class DirectoryDesktop : public Desktop {
- public:
-  explicit DirectoryDesktop(fs::path programDirectory) : dir_(std::move(programDirectory)) {}
-
-  bool fileExists(const fs::path& path) override { return fs::is_regular_file(path); }
-  fs::path programDirectory() override { return dir_; }
-
-  CursorPos cursorPos() override { return {}; }
-  void setCursorPos(int, int) override {}
-  TwipSize screenSizeTwips() override { return {}; }
-  TwipsPerPixel twipsPerPixel() override { return {}; }
-  void keepTopmost(Window&) override {}
-  void shapeElliptic(Window&, int, int) override {}
-  void stretchScreen(Window&, PixelRect, PixelRect) override {}
-  bool startProgram(const fs::path&, const fs::path&, int) override { return false; }
-  bool openDocument(const fs::path&) override { return false; }
-  void messageBox(const std::u16string&) override {}
-  bool previousInstance() override { return false; }
-  void endProgram() override {}
-  TimerScheduler& scheduler() override { std::abort(); }
-
- private:
-  fs::path dir_;
-};
 
 SettingsRecord sampleRecord(int slot) {
   SettingsRecord record;
@@ -146,7 +121,7 @@ class DataFileTest : public ::testing::Test {
 
   const TempDirectory root_{"caromin-data-file-"};
   const fs::path program_ = root_.path() / "program";
-  DirectoryDesktop desktop_{program_};
+  FakeDesktop desktop_{program_};
   DataFile dataFile_{desktop_};
 };
 
@@ -178,22 +153,13 @@ TEST_F(DataFileTest, PathIsUnderTheProgramDirectory) {
   EXPECT_TRUE(dataFile_.exists());
 }
 
-/// The desktop of an installed copy: the data in the user's data folder, not beside the
-/// program.
-class UserFolderDesktop final : public DirectoryDesktop {
- public:
-  UserFolderDesktop(fs::path programDirectory, fs::path dataDirectory)
-      : DirectoryDesktop(std::move(programDirectory)), data_(std::move(dataDirectory)) {}
-  fs::path dataDirectory() override { return data_; }
-
- private:
-  fs::path data_;
-};
-
 TEST_F(DataFileTest, TheFileAndItsLeftoversLiveInTheDesktopsDataFolder) {
   // Not there yet, nor the folders above it (a fresh account's ~/.local/share).
   const fs::path userFolder = root_.path() / "home" / ".local" / "share" / "caromin";
-  UserFolderDesktop desktop(program_, userFolder);
+  // The desktop of an installed copy: the data in the user's data folder, not beside the
+  // program.
+  FakeDesktop desktop(program_);
+  desktop.dataFolder = userFolder;
   DataFile dataFile(desktop);
   EXPECT_EQ(dataFile.path(), userFolder / "Data.dat");
   EXPECT_FALSE(dataFile.exists());
@@ -513,7 +479,7 @@ TEST_F(DataFileTest, FolderThatCannotBeCreatedIsReported) {
   // A program "directory" that is an ordinary file: nothing can be made under it, whoever runs.
   const fs::path notADirectory = root_.path() / "plain-file";
   std::ofstream(notADirectory) << "x";
-  DirectoryDesktop desktop(notADirectory);
+  FakeDesktop desktop(notADirectory);
   DataFile dataFile(desktop);
   const fs::path folderPath = notADirectory / "DataFiles";
 
