@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 namespace caromin {
 
@@ -65,22 +64,6 @@ std::variant<FileLock, FileFailure> FileLock::acquire(const std::filesystem::pat
     ::close(fd);
     if (std::chrono::steady_clock::now() >= deadline) return FileFailure::TimedOut;
   }
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), lockFile_(std::move(other.lockFile_)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = std::exchange(other.handle_, -1);
-    lockFile_ = std::move(other.lockFile_);
-  }
-  return *this;
-}
-
-FileLock::~FileLock() {
-  release();
 }
 
 void FileLock::release() {

@@ -68,30 +68,6 @@ std::variant<FileReplacement, FileFailure> FileReplacement::begin(
   return FileFailure::Failed;
 }
 
-FileReplacement::FileReplacement(FileReplacement&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      target_(std::move(other.target_)),
-      temporary_(std::move(other.temporary_)),
-      failed_(other.failed_) {
-  other.temporary_.clear();
-}
-
-FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
-  if (this != &other) {
-    abandon();
-    handle_ = std::exchange(other.handle_, -1);
-    target_ = std::move(other.target_);
-    temporary_ = std::move(other.temporary_);
-    failed_ = other.failed_;
-    other.temporary_.clear();
-  }
-  return *this;
-}
-
-FileReplacement::~FileReplacement() {
-  abandon();
-}
-
 void FileReplacement::abandon() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
   handle_ = -1;

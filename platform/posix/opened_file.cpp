@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <limits>
-#include <utility>
 
 namespace caromin {
 
@@ -51,22 +50,6 @@ std::variant<OpenedFile, FileFailure> OpenedFile::open(const std::filesystem::pa
     return regular ? FileFailure::Failed : FileFailure::NotRegular;
   }
   return OpenedFile(fd, static_cast<std::uintmax_t>(info.st_size));
-}
-
-OpenedFile::OpenedFile(OpenedFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), size_(other.size_) {}
-
-OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, -1);
-    size_ = other.size_;
-  }
-  return *this;
-}
-
-OpenedFile::~OpenedFile() {
-  close();
 }
 
 void OpenedFile::close() {

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <utility>
-
 namespace caromin {
 
 namespace {
@@ -49,22 +47,6 @@ std::variant<FileLock, FileFailure> FileLock::acquire(const std::filesystem::pat
     if (std::chrono::steady_clock::now() >= deadline) return FileFailure::TimedOut;
     Sleep(static_cast<DWORD>(kRetryInterval.count()));
   }
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), lockFile_(std::move(other.lockFile_)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = std::exchange(other.handle_, -1);
-    lockFile_ = std::move(other.lockFile_);
-  }
-  return *this;
-}
-
-FileLock::~FileLock() {
-  release();
 }
 
 void FileLock::release() {

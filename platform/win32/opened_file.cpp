@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <utility>
-
 namespace caromin {
 
 namespace {
@@ -50,22 +48,6 @@ std::variant<OpenedFile, FileFailure> OpenedFile::open(const std::filesystem::pa
   }
   return OpenedFile(reinterpret_cast<std::intptr_t>(file),
                     static_cast<std::uintmax_t>(size.QuadPart));
-}
-
-OpenedFile::OpenedFile(OpenedFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), size_(other.size_) {}
-
-OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, -1);
-    size_ = other.size_;
-  }
-  return *this;
-}
-
-OpenedFile::~OpenedFile() {
-  close();
 }
 
 void OpenedFile::close() {
