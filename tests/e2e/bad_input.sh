@@ -89,24 +89,7 @@ if [[ -n "$(windows_of "$CAROMIN_PID" '^设置$')" ]]; then
   click_panel_button "$PANEL" settings
   wait_window_gone "$CAROMIN_PID" '^设置$'
 fi
-open_calibration "$CAROMIN_PID" "$PANEL"
-focus "$CALIB"
-capture_into "$CALIB" Text1 w 412 150
-capture_into "$CALIB" Text2 s 412 450
-capture_into "$CALIB" Text3 a 100 300
-capture_into "$CALIB" Text4 d 700 300
-capture_into "$CALIB" Text5 g 300 380
-capture H 324 380
-set_dwell "$CALIB" 3
-click_calibration "$CALIB" Command2
-wait_window_gone "$CAROMIN_PID" '^设置$'
-[[ -z "$(message_boxes "$CAROMIN_PID" "$PANEL")" ]] || fail "the calibration after the storm was refused"
-# The table of the calibrate-and-shoot test (top 150, bottom 450, left 100, right 700,
-# diameter 24): pocket 3 at (690,160), and 1 3 from (500,300) aims at (480,314):
-#   d = (-190, 140), dist = 236, ratio 9.44, x = 500 - floor(20.13), y = 300 + floor(14.83).
-focus "$PANEL"
-type_shot 1@500,300 3@200,600
-expect_aim 480 314 "a direct shot after the storm"
+calibrate_and_shoot_after_storm "$CAROMIN_PID" "$PANEL"
 
 # ---- the help page ----
 HELP_LINK="2880 2640 1575 255"   # " 阅读帮助->>> " on the help window

@@ -697,6 +697,30 @@ open_calibration() {
   CALIB=$WINDOW
 }
 
+# calibrate_and_shoot_after_storm PID PANEL: calibrates by pointing, through a calibration
+# window opened afresh, with the table of the calibrate-and-shoot test (top 150, bottom 450,
+# left 100, right 700, diameter 24), then checks that a direct shot aims exactly as it does
+# before any storm: pocket 3 at (690,160), and 1 3 from (500,300) aims at (480,314):
+#   d = (-190, 140), dist = 236, ratio 9.44, x = 500 - floor(20.13), y = 300 + floor(14.83).
+calibrate_and_shoot_after_storm() {
+  local pid=$1 panel=$2
+  open_calibration "$pid" "$panel"
+  focus "$CALIB"
+  capture_into "$CALIB" Text1 w 412 150
+  capture_into "$CALIB" Text2 s 412 450
+  capture_into "$CALIB" Text3 a 100 300
+  capture_into "$CALIB" Text4 d 700 300
+  capture_into "$CALIB" Text5 g 300 380
+  capture H 324 380
+  set_dwell "$CALIB" 3
+  click_calibration "$CALIB" Command2
+  wait_window_gone "$pid" '^设置$'
+  [[ -z "$(message_boxes "$pid" "$panel")" ]] || fail "the calibration after the storm was refused"
+  focus "$panel"
+  type_shot 1@500,300 3@200,600
+  expect_aim 480 314 "a direct shot after the storm"
+}
+
 # capture LETTER X Y: with the pointer at (X, Y), types LETTER into the field that has the
 # focus in the calibration window, which takes the pointer's coordinate for it.
 capture() {

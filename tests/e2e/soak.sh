@@ -294,22 +294,7 @@ focus "$PANEL"
 keys d
 wait_pointer 401 300 5 "the panel's nudge key after the storm"
 
-open_calibration "$PID" "$PANEL"
-focus "$CALIB"
-capture_into "$CALIB" Text1 w 412 150
-capture_into "$CALIB" Text2 s 412 450
-capture_into "$CALIB" Text3 a 100 300
-capture_into "$CALIB" Text4 d 700 300
-capture_into "$CALIB" Text5 g 300 380
-capture H 324 380
-set_dwell "$CALIB" 3
-click_calibration "$CALIB" Command2
-wait_window_gone "$PID" '^设置$'
-[[ -z "$(message_boxes "$PID" "$PANEL")" ]] || fail "the calibration after the storm was refused"
-# The table of the calibrate-and-shoot test: 1 3 from (500,300) aims at (480,314).
-focus "$PANEL"
-type_shot 1@500,300 3@200,600
-expect_aim 480 314 "a direct shot after the storm"
+calibrate_and_shoot_after_storm "$PID" "$PANEL"
 
 # It ends cleanly when asked (under the sanitizers: without a leak).
 focus "$PANEL"
