@@ -548,6 +548,7 @@ TEST_F(DataFileTest, MissingRightsAreReportedAndKeepTheFile) {
     const Bytes content = encoded(sampleRecord(1));
     if (c.filePresent || c.folder) fs::create_directories(folder());
     if (c.filePresent) writeFile(content);
+    const fs::perms written = c.filePresent ? fs::status(file()).permissions() : fs::perms::none;
     if (c.file) fs::permissions(file(), *c.file);
     if (c.folder) fs::permissions(folder(), *c.folder);
     if (c.program) fs::permissions(program_, *c.program);
@@ -566,8 +567,7 @@ TEST_F(DataFileTest, MissingRightsAreReportedAndKeepTheFile) {
     if (fs::exists(folder())) fs::permissions(folder(), fs::perms::owner_all);
     if (c.filePresent) {
       // The file keeps its bytes and its rights, and nothing was left beside it.
-      EXPECT_EQ(fs::status(file()).permissions(),
-                c.file.value_or(fs::status(file()).permissions()));
+      EXPECT_EQ(fs::status(file()).permissions(), c.file.value_or(written));
       fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
       EXPECT_EQ(fileBytes(), content);
       if (c.readMessage.empty()) {
