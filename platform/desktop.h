@@ -4,12 +4,14 @@
 /// interface runs without a display.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace caromin {
 
 class Window;
 class TimerScheduler;
+struct ScreenImage;
 
 /// The pointer as the window system reports it: two 32-bit integers in screen pixels.
 struct CursorPos {
@@ -55,6 +57,10 @@ class Desktop {
   /// Copies the screen rectangle `source` scaled into `target` of the window (pixels of the
   /// window's client area; the target may start outside it).
   virtual void stretchScreen(Window& window, PixelRect target, PixelRect source) = 0;
+  /// Reads the screen pixels of `area`, cut to the screen: the image covers the part of
+  /// `area` that lies on the screen. None when no pixel could be read (nothing of `area` on
+  /// the screen, or the system refused).
+  virtual std::optional<ScreenImage> readScreen(PixelRect area) = 0;
 
   /// True when `path` names an existing ordinary file.
   virtual bool fileExists(const std::filesystem::path& path) = 0;

@@ -15,6 +15,13 @@ struct ScreenPoint {
   friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
+/// A point on the screen in pixels, not rounded: pixel (x, y) covers x - 0.5 to x + 0.5.
+struct PrecisePoint {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const PrecisePoint&, const PrecisePoint&) = default;
+};
+
 /// The table as the shot planner sees it, published by a confirmed calibration.
 struct TableCalibration {
   i16 ballDiameter = 0;  ///< measured diameter plus one
