@@ -37,6 +37,18 @@ struct TableCalibration {
   friend bool operator==(const TableCalibration&, const TableCalibration&) = default;
 };
 
+/// The table as precise mode sees it: the cushion edges the calibration captured and the ball
+/// diameter, in pixels, not rounded.
+struct PreciseTable {
+  double ballDiameter = 0;  ///< fitted on the screen, or the calibration's
+  double topEdge = 0;       ///< the cushion edges: the pixels the user pointed at
+  double bottomEdge = 0;
+  double leftEdge = 0;
+  double rightEdge = 0;
+
+  friend bool operator==(const PreciseTable&, const PreciseTable&) = default;
+};
+
 /// The shot being described on the main panel.
 struct ShotState {
   std::u16string keySequence;  ///< digits typed for this shot, oldest first
@@ -53,6 +65,7 @@ struct ShotState {
 /// The user's own choices, kept across runs in a settings file of their own.
 struct Preferences {
   bool panelFocusAfterShot = false;  ///< the keyboard goes back to the panel as each shot ends
+  bool preciseAiming = false;        ///< balls found on the screen, the pointer far out on the line
 
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };
