@@ -36,6 +36,20 @@ void FakeDesktop::stretchScreen(Window& window, PixelRect target, PixelRect sour
 
 namespace {
 
+/// The common part of two rectangles, none when they do not overlap. Edges are summed in 64
+/// bits: a rectangle near the end of the int range must not wrap around.
+std::optional<PixelRect> overlap(PixelRect a, PixelRect b) {
+  const long long left = std::max(a.x, b.x);
+  const long long top = std::max(a.y, b.y);
+  const long long right =
+      std::min(static_cast<long long>(a.x) + a.width, static_cast<long long>(b.x) + b.width);
+  const long long bottom =
+      std::min(static_cast<long long>(a.y) + a.height, static_cast<long long>(b.y) + b.height);
+  if (right <= left || bottom <= top) return std::nullopt;
+  return PixelRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                   static_cast<int>(bottom - top)};
+}
+
 bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
   if (folder.empty()) return false;
   const std::filesystem::path inside = path.lexically_relative(folder);
@@ -43,6 +57,28 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
 }
 
 }  // namespace
+
+std::optional<ScreenImage> FakeDesktop::readScreen(PixelRect area) {
+  if (keepsRecords) screenReads.push_back(area);
+  if (!screenPixels) return std::nullopt;
+  const ScreenImage& shown = *screenPixels;
+  // An image whose pixels do not fill its area is read as no image at all.
+  if (shown.area.width <= 0 || shown.area.height <= 0 ||
+      shown.pixels.size() !=
+          static_cast<std::size_t>(shown.area.width) * static_cast<std::size_t>(shown.area.height))
+    return std::nullopt;
+  const PixelRect onScreen{0, 0, screen.width / std::max(1, pixelSize.x),
+                           screen.height / std::max(1, pixelSize.y)};
+  const std::optional<PixelRect> onBoth = overlap(area, onScreen);
+  const std::optional<PixelRect> cut = onBoth ? overlap(*onBoth, shown.area) : std::nullopt;
+  if (!cut) return std::nullopt;
+  ScreenImage image{*cut, {}};
+  image.pixels.reserve(static_cast<std::size_t>(cut->width) *
+                       static_cast<std::size_t>(cut->height));
+  for (int y = cut->y; y < cut->y + cut->height; ++y)
+    for (int x = cut->x; x < cut->x + cut->width; ++x) image.pixels.push_back(shown.at(x, y));
+  return image;
+}
 
 bool FakeDesktop::fileExists(const std::filesystem::path& path) {
   if (!isInside(path, directory) && !isInside(path, dataFolder)) {

@@ -3,11 +3,13 @@
 /// for the timers, and a record of everything the program asked of the desktop. Files are
 /// real, under a program directory of the test's choosing.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/desktop.h"
 #include "platform/fake/virtual_clock.h"
+#include "platform/screen_image.h"
 
 namespace caromin {
 
@@ -52,6 +54,11 @@ class FakeDesktop final : public Desktop {
   /// Whether the lists below record what the program did. A listener on the callbacks alone
   /// (the scripted driver, over hours of virtual time) turns this off so that nothing grows.
   bool keepsRecords = true;
+  /// What the screen shows, in screen pixels; it may cover only part of the screen. A read
+  /// is cut to the screen and to this image: the pixels of the screen outside it cannot be
+  /// read (no neutral colour is made up), and without an image every read fails, as a
+  /// system that refuses does.
+  std::optional<ScreenImage> screenPixels;
 
   // What the program did.
   std::vector<CursorPos> cursorMoves;
@@ -59,6 +66,7 @@ class FakeDesktop final : public Desktop {
   std::vector<std::string> topmostRequests;
   std::vector<EllipticShape> shapes;  ///< the region each shaped window was given, in pixels
   std::vector<StretchCopy> copies;
+  std::vector<PixelRect> screenReads;  ///< each area asked of readScreen, before any cut
   std::vector<StartedProgram> started;
   std::vector<std::filesystem::path> opened;
   bool ended = false;
@@ -75,6 +83,7 @@ class FakeDesktop final : public Desktop {
   void keepTopmost(Window& window) override;
   void shapeElliptic(Window& window, int width, int height) override;
   void stretchScreen(Window& window, PixelRect target, PixelRect source) override;
+  std::optional<ScreenImage> readScreen(PixelRect area) override;
   bool fileExists(const std::filesystem::path& path) override;
   std::filesystem::path programDirectory() override { return directory; }
   std::filesystem::path dataDirectory() override;

@@ -8,12 +8,14 @@
 #include <QProcess>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
 
 #include "platform/int16.h"
 #include "platform/qt/looks.h"
+#include "platform/screen_image.h"
 
 namespace caromin {
 
@@ -121,6 +123,40 @@ QImage QtDesktop::grabScreen(PixelRect source) {
 
 void QtDesktop::stretchScreen(Window& window, PixelRect target, PixelRect source) {
   binding_.showStretched(window, target, grabScreen(source));
+}
+
+QSize QtDesktop::screenPixelSize() {
+  if (x11_) return x11_->screenSize();
+  const TwipSize twips = screenSizeTwips();
+  return {twips.width / kTwipsPerPixel, twips.height / kTwipsPerPixel};
+}
+
+std::optional<ScreenImage> QtDesktop::readScreen(PixelRect area) {
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  // Cut in 64 bits: an area near the end of the int range must not wrap around.
+  const QSize screen = screenPixelSize();
+  const long long left = std::max(area.x, 0);
+  const long long top = std::max(area.y, 0);
+  const long long right =
+      std::min(static_cast<long long>(area.x) + area.width, static_cast<long long>(screen.width()));
+  const long long bottom = std::min(static_cast<long long>(area.y) + area.height,
+                                    static_cast<long long>(screen.height()));
+  if (right <= left || bottom <= top) return std::nullopt;
+  const PixelRect cut{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                      static_cast<int>(bottom - top)};
+  const QImage grabbed = grabScreen(cut);
+  // A grab that came back short (the system refused part of it) is no reading.
+  if (grabbed.width() != cut.width || grabbed.height() != cut.height) return std::nullopt;
+  const QImage rgb = grabbed.format() == QImage::Format_RGB32
+                         ? grabbed
+                         : grabbed.convertToFormat(QImage::Format_RGB32);
+  ScreenImage image{cut, {}};
+  image.pixels.reserve(static_cast<std::size_t>(cut.width) * static_cast<std::size_t>(cut.height));
+  for (int y = 0; y < cut.height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < cut.width; ++x) image.pixels.push_back(row[x] & 0xFFFFFFu);
+  }
+  return image;
 }
 
 bool QtDesktop::fileExists(const std::filesystem::path& path) {

@@ -29,6 +29,9 @@ class QtDesktop final : public Desktop {
   void keepTopmost(Window& window) override;
   void shapeElliptic(Window& window, int width, int height) override;
   void stretchScreen(Window& window, PixelRect target, PixelRect source) override;
+  /// The screen is the X server's root window where Qt runs on X11 (every monitor), else the
+  /// primary screen in physical pixels.
+  std::optional<ScreenImage> readScreen(PixelRect area) override;
   bool fileExists(const std::filesystem::path& path) override;
   std::filesystem::path programDirectory() override { return programDirectory_; }
   std::filesystem::path dataDirectory() override { return places_.dataDirectory; }
@@ -48,6 +51,8 @@ class QtDesktop final : public Desktop {
 
  private:
   QImage grabScreen(PixelRect source);
+  /// The size of the screen readScreen reads, in physical pixels.
+  QSize screenPixelSize();
   /// After a tick of a timer that follows the pointer.
   void followPointer();
 
