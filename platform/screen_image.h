@@ -11,10 +11,16 @@ namespace caromin {
 /// A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
 
-inline constexpr int redOf(Rgb c) { return static_cast<int>((c >> 16) & 0xFF); }
-inline constexpr int greenOf(Rgb c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline constexpr int blueOf(Rgb c) { return static_cast<int>(c & 0xFF); }
-inline constexpr Rgb rgb(int r, int g, int b) {
+inline constexpr int redOf(Rgb c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
+inline constexpr int greenOf(Rgb c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+inline constexpr int blueOf(Rgb c) {
+  return static_cast<int>(c & 0xFF);
+}
+inline constexpr Rgb packRgb(int r, int g, int b) {
   return static_cast<Rgb>(((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF));
 }
 
