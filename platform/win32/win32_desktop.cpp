@@ -2,10 +2,12 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/int16.h"
+#include "platform/screen_image.h"
 #include "platform/win32/wide_text.h"
 
 namespace caromin {
@@ -91,6 +93,61 @@ void Win32Desktop::shapeElliptic(Window& window, int width, int height) {
 
 void Win32Desktop::stretchScreen(Window& window, PixelRect target, PixelRect source) {
   binding_.showStretched(window, target, source);
+}
+
+std::optional<ScreenImage> Win32Desktop::readScreen(PixelRect area) {
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  // Cut to the virtual screen, in 64 bits: an area near the end of the int range must not
+  // wrap around. Its origin is negative when a monitor lies left of or above the primary one.
+  const long long screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const long long screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const long long left = std::max<long long>(area.x, screenLeft);
+  const long long top = std::max<long long>(area.y, screenTop);
+  const long long right = std::min(static_cast<long long>(area.x) + area.width,
+                                   screenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  const long long bottom = std::min(static_cast<long long>(area.y) + area.height,
+                                    screenTop + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  if (right <= left || bottom <= top) return std::nullopt;
+  const PixelRect cut{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                      static_cast<int>(bottom - top)};
+
+  // The screen's pixels copied into a 32-bit top-down bitmap of our own, whose memory we read.
+  // Each object is released on every path, whichever step failed.
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return std::nullopt;
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = cut.width;
+  info.bmiHeader.biHeight = -cut.height;  // negative: the first row is the top one
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = memory != nullptr
+                       ? CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
+                       : nullptr;
+  HGDIOBJ previous = bitmap != nullptr ? SelectObject(memory, bitmap) : nullptr;
+  // The same copy as the magnifier's, so that what is read is what the magnifier shows.
+  const bool copied =
+      previous != nullptr && bits != nullptr &&
+      BitBlt(memory, 0, 0, cut.width, cut.height, screen, cut.x, cut.y, SRCCOPY) != FALSE;
+  std::optional<ScreenImage> image;
+  if (copied) {
+    GdiFlush();  // the copy is in the bitmap's memory before we read it
+    image = ScreenImage{cut, {}};
+    const std::size_t count =
+        static_cast<std::size_t>(cut.width) * static_cast<std::size_t>(cut.height);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    // Each pixel is the bytes blue, green, red, unused: 0x00RRGGBB as a little-endian word.
+    image->pixels.assign(pixels, pixels + count);
+    for (Rgb& colour : image->pixels) colour &= 0xFFFFFFu;
+  }
+  if (previous != nullptr) SelectObject(memory, previous);
+  if (bitmap != nullptr) DeleteObject(bitmap);
+  if (memory != nullptr) DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return image;
 }
 
 bool Win32Desktop::fileExists(const std::filesystem::path& path) {

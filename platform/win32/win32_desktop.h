@@ -4,6 +4,7 @@
 /// screen, CreateEllipticRgn with SetWindowRgn, MessageBoxW, SetTimer. Pixels are physical
 /// pixels: the program declares itself aware of each monitor's scale.
 #include <filesystem>
+#include <optional>
 
 #include "platform/desktop.h"
 #include "platform/win32/instance_mutex.h"
@@ -23,6 +24,9 @@ class Win32Desktop final : public Desktop {
   void keepTopmost(Window& window) override;
   void shapeElliptic(Window& window, int width, int height) override;
   void stretchScreen(Window& window, PixelRect target, PixelRect source) override;
+  /// The screen is the virtual screen (every monitor), which the screen's device context
+  /// covers; with one monitor that is the primary screen.
+  std::optional<ScreenImage> readScreen(PixelRect area) override;
   bool fileExists(const std::filesystem::path& path) override;
   std::filesystem::path programDirectory() override { return programDirectory_; }
   bool startProgram(const std::filesystem::path& program, const std::filesystem::path& argument,
