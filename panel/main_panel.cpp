@@ -1,5 +1,6 @@
 #include "panel/main_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -75,6 +76,8 @@ auto& lineOf(Panel& panel, ShotLine line) {
       return panel.keyPrompt;
     case ShotLine::Record:
       return panel.recordLine;
+    case ShotLine::Status:
+      return panel.statusLine;
     case ShotLine::Countdown:
       break;
   }
@@ -272,6 +275,17 @@ void MainPanel::run(ShotTimer timer, bool running) {
 
 void MainPanel::setDwellPeriod(int ms) {
   dwellTimer.setInterval(ms);
+}
+
+std::optional<ScreenImage> MainPanel::readScreen(PixelRect area) {
+  return desktop().readScreen(area);
+}
+
+PixelRect MainPanel::screenArea() {
+  Desktop& d = desktop();
+  const TwipSize size = d.screenSizeTwips();
+  const TwipsPerPixel perPixel = d.twipsPerPixel();
+  return {0, 0, size.width / std::max(1, perPixel.x), size.height / std::max(1, perPixel.y)};
 }
 
 }  // namespace caromin

@@ -66,6 +66,8 @@ class MainPanel final : public Window, private ShotPanel {
   void show(ShotLine line, std::u16string text) override;
   void run(ShotTimer timer, bool running) override;
   void setDwellPeriod(int ms) override;
+  std::optional<ScreenImage> readScreen(PixelRect area) override;
+  PixelRect screenArea() override;
   Timer& timerOf(ShotTimer timer);
 
   ProgramServices& program_;

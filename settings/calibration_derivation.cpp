@@ -86,4 +86,18 @@ CalibrationResult deriveCalibration(const CalibrationTexts& texts) {
   return c;
 }
 
+PreciseTable derivePreciseTable(const CalibrationTexts& texts, const TableCalibration& table,
+                                std::optional<double> fittedDiameter) {
+  PreciseTable precise;
+  precise.topEdge = parseNumber(texts.top).value_or(0);
+  precise.bottomEdge = parseNumber(texts.bottom).value_or(0);
+  precise.leftEdge = parseNumber(texts.left).value_or(0);
+  precise.rightEdge = parseNumber(texts.right).value_or(0);
+  const bool agrees = fittedDiameter && std::isfinite(*fittedDiameter) && *fittedDiameter > 0 &&
+                      std::abs(*fittedDiameter - table.ballDiameter) <= 2;
+  precise.ballDiameter = agrees ? *fittedDiameter : table.ballDiameter;
+  precise.diameterFitted = agrees;
+  return precise;
+}
+
 }  // namespace caromin

@@ -1,6 +1,7 @@
 #pragma once
 /// Turns the texts of the settings fields into the table model: the cushion lines the ball's
 /// centre can reach, the middle pockets, and the dwell time.
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -49,5 +50,12 @@ using CalibrationResult = std::variant<DerivedCalibration, CalibrationRejection>
 /// number, when any of the six texts is not wholly a number, or when an input or a result
 /// does not fit 16 bits.
 CalibrationResult deriveCalibration(const CalibrationTexts& texts);
+
+/// The table for precise aiming, from fields that `deriveCalibration` accepted as `table`: the
+/// cushion edges as typed, and the diameter fitted on the screen when there is one that agrees
+/// with the fields' (within two pixels: else it was fitted on another table), otherwise the
+/// calibration's, to be refined on the balls of each shot.
+PreciseTable derivePreciseTable(const CalibrationTexts& texts, const TableCalibration& table,
+                                std::optional<double> fittedDiameter);
 
 }  // namespace caromin

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "settings/calibration_derivation.h"
 #include "settings/preferences_file.h"
+#include "shot/precise_aim.h"
 
 namespace caromin {
 
@@ -21,7 +22,7 @@ bool holdsLetter(const Control& field, char16_t upper) {
 
 CalibrationWindow::CalibrationWindow(ProgramServices& program)
     : TitledWindow(program, "Form5", kId, u"  " + program.say(Text::CalibrationCaption), 4680,
-                   3390),
+                   3660),
       topLabel(*this, "Label2", ControlKind::Label, {840, 480, 2895, 255},
                program.say(Text::TopLabel)),
       topField(*this, "Text1", ControlKind::TextField, {2040, 720, 495, 270}),
@@ -56,6 +57,8 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
                    program.say(Text::Cancel)),
       panelFocusCheck(*this, "Check2", ControlKind::CheckBox, {600, 3000, 3855, 255},
                       program.say(Text::PanelFocusCheck)),
+      preciseCheck(*this, "Check3", ControlKind::CheckBox, {600, 3270, 3855, 255},
+                   program.say(Text::PreciseCheck)),
       // Only a letter typed into a field gives the poll something to do: the program's own
       // texts are numbers.
       captureTimer(program.desktop().scheduler(), "Timer2", 1, true, TimerWake::Input),
@@ -70,7 +73,7 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   bottomField.setTooltip(program.say(Text::BottomTip));
   diameterField.setTooltip(program.say(Text::DiameterTip));
   setTabOrder({"Text1", "Text2", "Text3", "Text4", "Text5", "Command1", "Command2", "Command3",
-               "Check1", "Command4", "List1", "Command5", "Text6", "Check2"});
+               "Check1", "Command4", "List1", "Command5", "Text6", "Check2", "Check3"});
   setFocus("Text1");
 
   on(WindowEvent::Click, "Command1", [this] { openSaveDialog(); });
@@ -80,7 +83,10 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   on(WindowEvent::Click, "Command5", [this] { usePreviousSettings(); });
   on(WindowEvent::Click, "List1", [this] { loadChosenRecord(); });
   on(WindowEvent::Click, "Check1", [this] { warnCheck.setChecked(!warnCheck.checked()); });
-  on(WindowEvent::Click, "Check2", [this] { togglePanelFocus(); });
+  on(WindowEvent::Click, "Check2",
+     [this] { togglePreference(&Preferences::panelFocusAfterShot, panelFocusCheck); });
+  on(WindowEvent::Click, "Check3",
+     [this] { togglePreference(&Preferences::preciseAiming, preciseCheck); });
   bindTimer(captureTimer, [this] { capturePointer(); });
 }
 
@@ -94,12 +100,13 @@ void CalibrationWindow::load() {
   }
   dwellField.setText(decimalText(program_.state().calibration.dwellSeconds));
   panelFocusCheck.setChecked(program_.state().preferences.panelFocusAfterShot);
+  preciseCheck.setChecked(program_.state().preferences.preciseAiming);
 }
 
-void CalibrationWindow::togglePanelFocus() {
+void CalibrationWindow::togglePreference(bool Preferences::*choice, Control& box) {
   Preferences& preferences = program_.state().preferences;
-  preferences.panelFocusAfterShot = !preferences.panelFocusAfterShot;
-  panelFocusCheck.setChecked(preferences.panelFocusAfterShot);
+  preferences.*choice = !(preferences.*choice);
+  box.setChecked(preferences.*choice);
   // Kept for the next start; a file that cannot be written is told, the choice holds for now.
   if (const auto error = PreferencesFile(desktop()).write(preferences, program_.state().language))
     desktop().messageBox(*error);
@@ -133,7 +140,19 @@ void CalibrationWindow::capturePointer() {
   if (holdsLetter(diameterField, u'H')) {
     diameterField.setText(decimalText(std::abs(static_cast<long long>(gEdgeX) - cursor_.x)));
     setFocus("Command2");
+    program_.state().fittedDiameter.reset();
+    if (program_.state().preferences.preciseAiming)
+      fitDiameter(gEdgeX, sat16(cursor_.x), sat16(cursor_.y));
   }
+}
+
+void CalibrationWindow::fitDiameter(i16 leftX, i16 rightX, i16 y) {
+  // The user pointed at the ball's leftmost and rightmost pixels: its middle lies between.
+  const i16 middleX = sat16((static_cast<long long>(leftX) + rightX) / 2);
+  const double width = std::abs(static_cast<double>(rightX) - leftX) + 1;
+  const ScreenReader screen = [this](PixelRect area) { return desktop().readScreen(area); };
+  if (const auto found = locateBall(screen, {middleX, y}, width))
+    program_.state().fittedDiameter = found->diameter;
 }
 
 void CalibrationWindow::openSaveDialog() {
@@ -147,9 +166,9 @@ void CalibrationWindow::openSaveDialog() {
 }
 
 void CalibrationWindow::confirmCalibration() {
-  const CalibrationResult result =
-      deriveCalibration({topField.text(), bottomField.text(), leftField.text(), rightField.text(),
-                         diameterField.text(), dwellField.text()});
+  const CalibrationTexts texts{topField.text(),   bottomField.text(),   leftField.text(),
+                               rightField.text(), diameterField.text(), dwellField.text()};
+  const CalibrationResult result = deriveCalibration(texts);
   if (const auto* rejection = std::get_if<CalibrationRejection>(&result)) {
     desktop().messageBox(program_.say(rejection->message));
     return;
@@ -158,6 +177,7 @@ void CalibrationWindow::confirmCalibration() {
   ProgramState& g = program_.state();
   g.calibration = d.table;
   g.shot.dwellTicks = d.dwellTicks;
+  g.preciseTable = derivePreciseTable(texts, d.table, g.fittedDiameter);
 
   program_.calibrationConfirmed();
 

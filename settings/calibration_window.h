@@ -43,6 +43,7 @@ class CalibrationWindow final : public TitledWindow {
   Control confirmButton;    ///< Command2
   Control cancelButton;     ///< Command3
   Control panelFocusCheck;  ///< Check2
+  Control preciseCheck;     ///< Check3
   Timer captureTimer;       ///< Timer2
 
  private:
@@ -56,8 +57,10 @@ class CalibrationWindow final : public TitledWindow {
   /// Puts a stored record into the fields; its title goes to the panel's status line.
   void loadSlot(int slot);
   void closeToPanel();
-  /// The tick box of the panel's focus: applied and stored at once.
-  void togglePanelFocus();
+  /// A tick box of the program's own settings: applied and stored at once.
+  void togglePreference(bool Preferences::*choice, Control& box);
+  /// Precise aiming, at the key H: the ball between the two edges fitted on the screen.
+  void fitDiameter(i16 leftX, i16 rightX, i16 y);
 
   DataFile file_;
   CursorPos cursor_;

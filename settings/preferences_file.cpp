@@ -15,6 +15,7 @@ namespace {
 /// Far more than the file ever holds: a larger file is not ours, and is not read.
 constexpr std::uintmax_t kLargestFile = 64 * 1024;
 constexpr std::string_view kPanelFocus = "panelFocusAfterShot";
+constexpr std::string_view kPreciseAiming = "preciseAiming";
 
 std::optional<bool> flag(std::string_view value) {
   if (value == "1") return true;
@@ -44,6 +45,8 @@ Preferences PreferencesFile::read() const {
     const std::string_view value = std::string_view(line).substr(equals + 1);
     if (name == kPanelFocus) {
       if (const std::optional<bool> on = flag(value)) preferences.panelFocusAfterShot = *on;
+    } else if (name == kPreciseAiming) {
+      if (const std::optional<bool> on = flag(value)) preferences.preciseAiming = *on;
     }
   }
   return preferences;
@@ -71,8 +74,11 @@ std::optional<std::u16string> PreferencesFile::write(const Preferences& preferen
   auto begun = FileReplacement::begin(path_, permissions);
   if (std::holds_alternative<FileFailure>(begun)) return failed();
   FileReplacement& replacement = std::get<FileReplacement>(begun);
-  const std::string content =
-      std::string(kPanelFocus) + '=' + (preferences.panelFocusAfterShot ? '1' : '0') + '\n';
+  const auto line = [](std::string_view name, bool on) {
+    return std::string(name) + '=' + (on ? '1' : '0') + '\n';
+  };
+  const std::string content = line(kPanelFocus, preferences.panelFocusAfterShot) +
+                              line(kPreciseAiming, preferences.preciseAiming);
   if (!replacement.write(content)) return failed();
   if (replacement.commit() != FileReplacement::Outcome::Done) return failed();
   return std::nullopt;

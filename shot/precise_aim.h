@@ -32,13 +32,12 @@ std::optional<PrecisePoint> preciseShotChain(std::u16string_view keys, const Pre
 /// The pixel of `limit` on the ray from `from` through `towards`, as far out as `limit`
 /// reaches, whose direction from `from` is closest to the ray's. None when the two points
 /// coincide or `from` lies outside `limit`.
-std::optional<ScreenPoint> farPixelOnLine(PrecisePoint from, PrecisePoint towards,
-                                          PixelRect limit);
+std::optional<ScreenPoint> farPixelOnLine(PrecisePoint from, PrecisePoint towards, PixelRect limit);
 
 /// What precise mode found and where it puts the pointer for a shot.
 struct PreciseAim {
-  ScreenPoint pointer;         ///< the pixel the pointer goes to
-  bool cueBallFound = false;   ///< false: the pointer is the exact aim point's nearest pixel
+  ScreenPoint pointer;        ///< the pixel the pointer goes to
+  bool cueBallFound = false;  ///< false: the pointer is the exact aim point's nearest pixel
 };
 
 /// Reads a rectangle of the screen (cut to the screen), as `Desktop::readScreen` does.

@@ -74,6 +74,8 @@ ShotMachine::ShotMachine(ProgramState& state, ShotPanel& panel,
     : language_(state.language),
       shot_(state.shot),
       table_(state.calibration),
+      preferences_(state.preferences),
+      preciseTable_(state.preciseTable),
       panel_(panel),
       dwellField_(std::move(dwellField)) {}
 
@@ -140,6 +142,8 @@ void ShotMachine::runKey(ScreenPoint pressedAt) {
   }
   panel_.show(ShotLine::Prompt, prompt(row->prompt));
   shot_.maxKeyCode = row->maxKeyCode;
+  if (preferences_.preciseAiming && row->record != BallRole::None)
+    locatePrecisely(row->record, pressedAt);
   switch (row->record) {
     case BallRole::Target:
       shot_.targetBall = pressedAt;
@@ -201,7 +205,10 @@ void ShotMachine::appendStep(std::u16string_view text) {
 
 void ShotMachine::aimAndGlide() {
   shot_.trackPoint = toScreenPoint(readCursor());
-  if (const std::optional<ScreenPoint> aim = shotChain(shot_.keySequence, shot_, table_)) {
+  std::optional<ScreenPoint> aim;
+  if (preferences_.preciseAiming) aim = aimPrecisely();
+  if (!aim) aim = shotChain(shot_.keySequence, shot_, table_);
+  if (aim) {
     shot_.aimPoint = *aim;
     lastGlideCursor_.reset();
     panel_.run(ShotTimer::Glide, true);
@@ -251,7 +258,62 @@ void ShotMachine::panelReset() {
   // Read the pointer afresh, so the cursor stays exactly where the user left it.
   shot_.aimPoint = toScreenPoint(readCursor());
   shot_.targetBall = shot_.ballA = shot_.ballB = shot_.cueBall = {};
+  preciseBalls_ = {};
+  fittedDiameterSum_ = 0;
+  fittedBalls_ = 0;
+  ballMissed_ = false;
   if (onPanelReset) onPanelReset();
+}
+
+void ShotMachine::locatePrecisely(BallRole role, ScreenPoint pointedAt) {
+  const ScreenReader screen = [this](PixelRect area) { return panel_.readScreen(area); };
+  const std::optional<FoundBall> found = locateBall(screen, pointedAt, preciseDiameter());
+  PrecisePoint centre{static_cast<double>(pointedAt.x), static_cast<double>(pointedAt.y)};
+  if (found) {
+    centre = found->centre;
+    fittedDiameterSum_ += found->diameter;
+    ++fittedBalls_;
+  } else {
+    // As in standard aiming, the ball is where the user pointed; the panel says so.
+    ballMissed_ = true;
+    panel_.show(ShotLine::Status, say(Text::PreciseBallMissed));
+  }
+  switch (role) {
+    case BallRole::Target:
+      preciseBalls_.targetBall = centre;
+      break;
+    case BallRole::TempA:
+      preciseBalls_.ballA = centre;
+      break;
+    case BallRole::TempB:
+      preciseBalls_.ballB = centre;
+      break;
+    case BallRole::Cue:
+      preciseBalls_.cueBall = centre;
+      break;
+    case BallRole::None:
+      break;
+  }
+}
+
+double ShotMachine::preciseDiameter() const {
+  if (!preciseTable_.diameterFitted && fittedBalls_ > 0) return fittedDiameterSum_ / fittedBalls_;
+  if (preciseTable_.ballDiameter > 0) return preciseTable_.ballDiameter;
+  return table_.ballDiameter;
+}
+
+std::optional<ScreenPoint> ShotMachine::aimPrecisely() {
+  PreciseTable table = preciseTable_;
+  table.ballDiameter = preciseDiameter();
+  const ScreenReader screen = [this](PixelRect area) { return panel_.readScreen(area); };
+  const std::optional<PreciseAim> aim =
+      caromin::aimPrecisely(shot_.keySequence, preciseBalls_, table, screen, panel_.screenArea());
+  if (!aim) return std::nullopt;
+  const Text status = !aim->cueBallFound ? Text::PreciseCueMissed
+                      : ballMissed_      ? Text::PreciseBallMissed
+                                         : Text::PreciseAimed;
+  panel_.show(ShotLine::Status, say(status));
+  return aim->pointer;
 }
 
 void ShotMachine::clearSequence() {

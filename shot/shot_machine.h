@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/screen_image.h"
 #include "shot/key_interpreter.h"
+#include "shot/precise_aim.h"
 #include "state/program_state.h"
 
 namespace caromin {
@@ -19,6 +21,7 @@ enum class ShotLine {
   Prompt,     ///< the keys accepted next
   Record,     ///< "Record:" and the digits accepted
   Countdown,  ///< "Time:" and the dwell's seconds left
+  Status,     ///< the status line: what precise aiming found
 };
 
 /// The main panel's timers that the shot handling starts and stops.
@@ -43,6 +46,10 @@ class ShotPanel {
   virtual void run(ShotTimer timer, bool running) = 0;
   /// A new period for the dwell timer (1 ms: at once, as fast as the desktop ticks).
   virtual void setDwellPeriod(int ms) = 0;
+  /// The screen's pixels in `area`, cut to the screen (precise aiming reads the balls there).
+  virtual std::optional<ScreenImage> readScreen(PixelRect area) = 0;
+  /// The whole screen, in pixels.
+  virtual PixelRect screenArea() = 0;
 };
 
 class ShotMachine {
@@ -79,12 +86,21 @@ class ShotMachine {
   void appendStep(std::u16string_view text);
   void aimAndGlide();
   void panelReset();
+  /// Precise aiming: the ball just named, found on the screen near where the user pointed.
+  void locatePrecisely(BallRole role, ScreenPoint pointedAt);
+  /// Precise aiming: the pointer's pixel on the aim line; none to aim as standard.
+  std::optional<ScreenPoint> aimPrecisely();
+  /// The diameter precise aiming works with: fitted at the calibration, else the mean of the
+  /// diameters fitted on this shot's balls, else the calibration's.
+  double preciseDiameter() const;
   std::u16string prompt(PromptKind kind) const;
   std::u16string say(Text id) const { return std::u16string(textIn(language_, id)); }
 
   const Language& language_;
   ShotState& shot_;
   const TableCalibration& table_;
+  const Preferences& preferences_;
+  const PreciseTable& preciseTable_;
   ShotPanel& panel_;
   std::function<std::u16string()> dwellField_;
   /// The pointer at the press of the accepted key that the interpreter has not run for yet:
@@ -92,6 +108,11 @@ class ShotMachine {
   std::optional<ScreenPoint> pendingKey_;
   /// The pointer as the previous glide tick read it; empty before a glide's first tick.
   std::optional<CursorPos> lastGlideCursor_;
+  /// Precise aiming: the balls of this shot as found on the screen, and their fitted diameters.
+  PreciseBalls preciseBalls_;
+  double fittedDiameterSum_ = 0;
+  int fittedBalls_ = 0;
+  bool ballMissed_ = false;  ///< a ball of this shot was not found: the pointer stood for it
 };
 
 /// Narrows a pointer position to a 16-bit screen point, saturating.

@@ -1,6 +1,7 @@
 #pragma once
 /// The program-wide values: the published table calibration and the state of the shot being
 /// entered. One instance lives in the program; the windows and the shot logic share it.
+#include <optional>
 #include <string>
 
 #include "platform/int16.h"
@@ -40,8 +41,9 @@ struct TableCalibration {
 /// The table as precise mode sees it: the cushion edges the calibration captured and the ball
 /// diameter, in pixels, not rounded.
 struct PreciseTable {
-  double ballDiameter = 0;  ///< fitted on the screen, or the calibration's
-  double topEdge = 0;       ///< the cushion edges: the pixels the user pointed at
+  double ballDiameter = 0;      ///< fitted on the screen, or the calibration's
+  bool diameterFitted = false;  ///< false: the calibration's whole pixels, to be refined per shot
+  double topEdge = 0;           ///< the cushion edges: the pixels the user pointed at
   double bottomEdge = 0;
   double leftEdge = 0;
   double rightEdge = 0;
@@ -75,6 +77,9 @@ struct ProgramState {
   TableCalibration calibration;
   ShotState shot;
   i16 leftEdgeX = 0;  ///< pointer X remembered at the calibration key G, used at key H
+  /// The ball's diameter fitted on the screen at the calibration key H (precise aiming on).
+  std::optional<double> fittedDiameter;
+  PreciseTable preciseTable;              ///< published with the calibration, for precise aiming
   Language language = Language::Chinese;  ///< what every window speaks
 };
 

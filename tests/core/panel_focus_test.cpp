@@ -131,20 +131,38 @@ TEST_F(PanelFocusTest, OnThePanelIsActivatedAfterTheReset) {
   EXPECT_TRUE(desktop.messages.empty());
 }
 
-TEST_F(PanelFocusTest, TheChoiceIsKeptAcrossRestarts) {
-  restart();
-  openCalibration().fire(WindowEvent::Click, "Check2");
-  ASSERT_TRUE(fs::is_regular_file(settingsFile()));
+TEST_F(PanelFocusTest, EachChoiceIsKeptAcrossRestartsAlone) {
+  // The two tick boxes of the program's own settings file, each kept without touching the other.
+  struct Box {
+    const char* id;
+    bool Preferences::*choice;
+    Control CalibrationWindow::*control;
+  };
+  const Box boxes[] = {
+      {"Check2", &Preferences::panelFocusAfterShot, &CalibrationWindow::panelFocusCheck},
+      {"Check3", &Preferences::preciseAiming, &CalibrationWindow::preciseCheck},
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.id);
+    fs::remove_all(settingsFile());
+    restart();
+    EXPECT_FALSE(program->state().preferences.*box.choice) << "off by default";
+    openCalibration().fire(WindowEvent::Click, box.id);
+    ASSERT_TRUE(fs::is_regular_file(settingsFile()));
 
-  restart();
-  EXPECT_TRUE(program->state().preferences.panelFocusAfterShot);
-  CalibrationWindow& form = openCalibration();
-  EXPECT_TRUE(form.panelFocusCheck.checked());
-  form.fire(WindowEvent::Click, "Check2");  // off again
+    restart();
+    Preferences expected;
+    expected.*box.choice = true;
+    EXPECT_EQ(program->state().preferences, expected);
+    CalibrationWindow& form = openCalibration();
+    for (const Box& other : boxes)
+      EXPECT_EQ((form.*other.control).checked(), &other == &box) << other.id;
+    form.fire(WindowEvent::Click, box.id);  // off again
 
-  restart();
-  EXPECT_FALSE(program->state().preferences.panelFocusAfterShot);
-  EXPECT_FALSE(openCalibration().panelFocusCheck.checked());
+    restart();
+    EXPECT_EQ(program->state().preferences, Preferences{});
+    EXPECT_FALSE((openCalibration().*box.control).checked());
+  }
   EXPECT_TRUE(desktop.messages.empty());
 }
 
@@ -162,6 +180,7 @@ TEST_F(PanelFocusTest, ABrokenSettingsFileIsIgnored) {
     const char* name;
     std::string content;
     bool on;
+    bool precise = false;
   };
   const std::vector<Case> cases = {
       {"on", "panelFocusAfterShot=1\n", true},
@@ -174,6 +193,9 @@ TEST_F(PanelFocusTest, ABrokenSettingsFileIsIgnored) {
       {"binary", std::string("\0\xff\xfe=\x01\n\x80", 7), false},
       {"empty", "", false},
       {"far too long", "panelFocusAfterShot=1\n" + std::string(100000, 'x'), false},
+      {"beside precise aiming", "preciseAiming=1\npanelFocusAfterShot=1\n", true, true},
+      {"precise aiming alone", "preciseAiming=1\n", false, true},
+      {"precise aiming not a flag", "preciseAiming=on\n", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +203,7 @@ TEST_F(PanelFocusTest, ABrokenSettingsFileIsIgnored) {
     std::ofstream(settingsFile(), std::ios::binary) << c.content;
     restart();
     EXPECT_EQ(program->state().preferences.panelFocusAfterShot, c.on);
+    EXPECT_EQ(program->state().preferences.preciseAiming, c.precise);
     EXPECT_TRUE(desktop.messages.empty());
   }
 #if !defined(_WIN32)

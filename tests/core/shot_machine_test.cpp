@@ -45,6 +45,13 @@ class RecordingPanel final : public ShotPanel {
       running.erase(timer);
   }
   void setDwellPeriod(int ms) override { dwellPeriod = ms; }
+  /// Standard aiming never reads the screen: every read is kept to be checked.
+  std::optional<ScreenImage> readScreen(PixelRect area) override {
+    reads.push_back(area);
+    return std::nullopt;
+  }
+  PixelRect screenArea() override { return {0, 0, 1024, 768}; }
+  std::vector<PixelRect> reads;
 };
 
 /// One input to the machine. A key or a pointer position moves the pointer first.
@@ -281,6 +288,7 @@ TEST_P(ShotMachineTest, ShowsRunsAndMovesThePointer) {
   }
   EXPECT_EQ(panel.dwellPeriod, c.dwellPeriod);
   EXPECT_EQ(panel.moves, c.moves);
+  EXPECT_TRUE(panel.reads.empty()) << "standard aiming read the screen";
   if (c.countdown) {
     EXPECT_EQ(utf16ToUtf8(panel.lines[ShotLine::Countdown]), utf16ToUtf8(*c.countdown));
   }
