@@ -1,7 +1,8 @@
 #pragma once
 /// How a ball looks: its colours, and the crisp disc of pixels it covers.
 ///
-/// A ball is a disc exactly `diameter` pixels across, drawn without antialiasing, so that a
+/// In the crisp look (the default; table_painter.h also draws balls anti-aliased) a ball is a
+/// disc exactly `diameter` pixels across, drawn without antialiasing, so that a
 /// user pointing at its leftmost and rightmost pixels reads positions diameter - 1 apart (as
 /// Caromin expects: it adds the one back). The disc's middle is put on the pixel nearest to
 /// the ball's centre: with an odd diameter a ball at a whole pixel (x, y) has that pixel as its

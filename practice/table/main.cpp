@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     balls = randomRack(*frame, source.seed);
   }
 
-  TableWindow table(*frame, std::move(source), std::move(balls), options.events);
+  TableWindow table(*frame, std::move(source), std::move(balls), options.ballStyle, options.events);
   table.show();
   return QApplication::exec();
 }

@@ -23,11 +23,19 @@ TableFrame TableFrame::movedBy(int dx, int dy) const {
   return moved;
 }
 
-std::optional<TableFrame> frameIn(const WindowRect& window, int ballDiameter, std::string& error) {
+TableFrame frameAround(const TableGeometry& geometry, const WindowRect& window) {
   TableFrame frame;
   frame.window = window;
-  frame.cushionWidth = std::max(6, static_cast<int>(std::lround(0.7 * ballDiameter)));
-  frame.railWidth = std::max(12, static_cast<int>(std::lround(1.3 * ballDiameter)));
+  frame.geometry = geometry;
+  frame.cushionWidth = std::max(6, static_cast<int>(std::lround(0.7 * geometry.ballDiameter)));
+  frame.railWidth = std::max(12, static_cast<int>(std::lround(1.3 * geometry.ballDiameter)));
+  return frame;
+}
+
+std::optional<TableFrame> frameIn(const WindowRect& window, int ballDiameter, std::string& error) {
+  TableGeometry sized;
+  sized.ballDiameter = ballDiameter;
+  TableFrame frame = frameAround(sized, window);
   const int border = frame.cushionWidth + frame.railWidth;
   // The cloth spans edgeRight - edgeLeft between the edges; the edge pixels are cushion. The
   // hint line keeps its strip below the rails, whatever the window's shape.

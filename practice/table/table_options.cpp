@@ -8,13 +8,15 @@ namespace practice::table {
 
 const char* const kUsage =
     "usage: caromin-table [--geometry WxH+X+Y] [--ball-diameter N] [--seed N | --layout FILE]\n"
-    "                     [--events]\n"
+    "                     [--antialiased] [--events]\n"
     "  --geometry WxH+X+Y  the window's size and place in screen pixels (default: the whole\n"
     "                      screen above Caromin's panel)\n"
     "  --ball-diameter N   ball diameter in pixels, 12 to 30 (default 21)\n"
     "  --seed N            the random rack to start from (R re-racks with the next seed)\n"
     "  --layout FILE       the balls from FILE, one 'number x y' a line (x, y in pixels from the\n"
     "                      left and top cushion edges; # starts a comment)\n"
+    "  --antialiased       draw the balls anti-aliased at their exact, fractional centres,\n"
+    "                      as games do (default: crisp discs of whole pixels)\n"
     "  --events            print every table event to standard output as one JSON line\n"
     "Click to strike the cue ball towards the pointer; right-click for the menu (re-rack,\n"
     "quit). The table never takes the keyboard from Caromin's panel; while it is given the\n"
@@ -62,6 +64,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     const std::string& name = args[i];
     if (name == "--events") {
       options.events = true;
+      continue;
+    }
+    if (name == "--antialiased") {
+      options.ballStyle = BallStyle::Antialiased;
       continue;
     }
     if (name == "--help" || name == "-h") {

@@ -21,11 +21,22 @@ constexpr int kMaxBallDiameter = 30;
 /// Odd, so that a ball at a whole pixel has one middle pixel and its edges lie symmetrically.
 constexpr int kDefaultBallDiameter = 21;
 
+/// How the balls are drawn.
+enum class BallStyle {
+  /// Whole-pixel discs exactly `diameter` pixels across, no antialiasing: pointing at a ball's
+  /// leftmost and rightmost pixels reads diameter - 1 apart, as Caromin's calibration expects.
+  Crisp,
+  /// Smooth discs at the balls' true, fractional centres, each rim pixel mixed with the cloth
+  /// by how much of it the ball covers: as games draw their balls.
+  Antialiased,
+};
+
 struct TableOptions {
   std::optional<WindowRect> geometry;  ///< default: the screen above Caromin's panel
   int ballDiameter = kDefaultBallDiameter;
   std::optional<std::uint32_t> seed;  ///< default: from the clock
   std::optional<std::string> layoutPath;
+  BallStyle ballStyle = BallStyle::Crisp;
   bool events = false;
   bool help = false;
 };

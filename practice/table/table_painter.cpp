@@ -1,7 +1,9 @@
 #include "practice/table/table_painter.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 #include "practice/table/ball_look.h"
@@ -126,14 +128,23 @@ QPixmap drawTable(const TableFrame& frame, const QString& help) {
   return pixmap;
 }
 
-void drawBalls(QPainter& painter, const TableFrame& frame, const std::vector<Ball>& balls) {
+namespace {
+
+const QColor kStripeWhite(0xF6, 0xF4, 0xEA);
+
+/// The font of the balls' numbers: half a ball high, bold.
+QFont numberFont(const QPainter& painter, double diameter) {
+  QFont font = painter.font();
+  font.setPixelSize(std::max(7, static_cast<int>(std::lround(diameter * 0.5))));
+  font.setBold(true);
+  return font;
+}
+
+void drawCrispBalls(QPainter& painter, const TableFrame& frame, const std::vector<Ball>& balls) {
   const int d = frame.diameter();
   const std::vector<DiscRow> rows = discRows(d);
   const double middle = (d - 1) / 2.0;
-  QFont font = painter.font();
-  font.setPixelSize(std::max(7, static_cast<int>(std::lround(d * 0.5))));
-  font.setBold(true);
-  painter.setFont(font);
+  painter.setFont(numberFont(painter, d));
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   for (const Ball& ball : balls) {
@@ -144,7 +155,7 @@ void drawBalls(QPainter& painter, const TableFrame& frame, const std::vector<Bal
     for (int row = 0; row < d; ++row) {
       const DiscRow& span = rows[static_cast<size_t>(row)];
       const bool band = look.striped && std::abs(row - middle) <= d * 0.28;
-      const QColor colour = look.striped && !band ? QColor(0xF6, 0xF4, 0xEA) : look.colour;
+      const QColor colour = look.striped && !band ? kStripeWhite : look.colour;
       painter.fillRect(QRect(x0 + span.first, y0 + row, span.width, 1), colour);
     }
     if (ball.number > 0) {
@@ -152,6 +163,73 @@ void drawBalls(QPainter& painter, const TableFrame& frame, const std::vector<Bal
       painter.drawText(QRect(x0, y0, d, d), Qt::AlignCenter, QString::number(ball.number));
     }
   }
+}
+
+/// A disc as a polygon of many corners with the disc's own area. (QPainter draws an ellipse as
+/// chords of curves that lie inside it, some hundredths of a pixel short of its radius.)
+QPolygonF discOutline(QPointF centre, double radius) {
+  constexpr int kCorners = 180;
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  const double step = kTurn / kCorners;
+  const double corner = radius * std::sqrt(step / std::sin(step));
+  QPolygonF outline;
+  for (int k = 0; k < kCorners; ++k)
+    outline << centre + QPointF(corner * std::cos(step * k), corner * std::sin(step * k));
+  return outline;
+}
+
+/// One ball as a smooth disc of the table's exact diameter around its exact centre. It is
+/// painted into a layer of whole pixels: first the disc, whose alpha is then how much of each
+/// pixel the ball covers, then the ball's colours, band and number atop it, which keeps that
+/// alpha. Laid on the cloth, a rim pixel mixes the ball's own colours with the cloth once, in
+/// proportion to the ball's share of it, whatever part of the ball (band or white) it shows.
+void drawAntialiasedBall(QPainter& painter, const TableFrame& frame, const Ball& ball,
+                         const QFont& font) {
+  const double d = frame.geometry.ballDiameter;
+  const double r = d / 2;
+  // In window pixels: pixel n's centre is the physics point n, so the point n lies at n + 0.5.
+  const double cx = ball.position.x - frame.window.x + 0.5;
+  const double cy = ball.position.y - frame.window.y + 0.5;
+  const int x0 = static_cast<int>(std::floor(cx - r)) - 1;
+  const int y0 = static_cast<int>(std::floor(cy - r)) - 1;
+  const int side = static_cast<int>(std::ceil(d)) + 3;
+  QImage layer(side, side, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  const BallLook look = lookOf(ball.number);
+  {
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.translate(-x0, -y0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.striped ? kStripeWhite : look.colour);
+    p.drawPolygon(discOutline(QPointF(cx, cy), r));
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    if (look.striped) {
+      // The band: the rows within 0.28 of a diameter of the middle, as on a crisp ball.
+      const double half = d * 0.28;
+      p.fillRect(QRectF(x0, cy - half, side, 2 * half), look.colour);
+    }
+    if (ball.number > 0) {
+      p.setFont(font);
+      p.setPen(look.numberColour);
+      p.drawText(QRectF(cx - r, cy - r, d, d), Qt::AlignCenter, QString::number(ball.number));
+    }
+  }
+  painter.drawImage(QPoint(x0, y0), layer);
+}
+
+}  // namespace
+
+void drawBalls(QPainter& painter, const TableFrame& frame, const std::vector<Ball>& balls,
+               BallStyle style) {
+  if (style == BallStyle::Crisp) {
+    drawCrispBalls(painter, frame, balls);
+    return;
+  }
+  const QFont font = numberFont(painter, frame.geometry.ballDiameter);
+  for (const Ball& ball : balls)
+    if (ball.onTable) drawAntialiasedBall(painter, frame, ball, font);
 }
 
 }  // namespace practice::table

@@ -7,6 +7,7 @@
 
 #include "practice/physics/table_physics.h"
 #include "practice/table/table_frame.h"
+#include "practice/table/table_options.h"
 
 namespace practice::table {
 
@@ -14,7 +15,9 @@ namespace practice::table {
 /// a line of help in the bottom rail.
 QPixmap drawTable(const TableFrame& frame, const QString& help);
 
-/// The balls on the table, each a crisp disc (ball_look.h), into a painter on the window.
-void drawBalls(QPainter& painter, const TableFrame& frame, const std::vector<Ball>& balls);
+/// The balls on the table into a painter on the window (window pixels, no transform): crisp
+/// discs (ball_look.h) or anti-aliased ones at their exact centres.
+void drawBalls(QPainter& painter, const TableFrame& frame, const std::vector<Ball>& balls,
+               BallStyle style = BallStyle::Crisp);
 
 }  // namespace practice::table

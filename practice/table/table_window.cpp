@@ -24,8 +24,12 @@ constexpr int kFrameMs = 16;
 }  // namespace
 
 TableWindow::TableWindow(const TableFrame& frame, RackSource source, std::vector<Ball> balls,
-                         bool events)
-    : frame_(frame), source_(std::move(source)), balls_(std::move(balls)), events_(events) {
+                         BallStyle style, bool events)
+    : frame_(frame),
+      source_(std::move(source)),
+      balls_(std::move(balls)),
+      style_(style),
+      events_(events) {
   setWindowTitle(QStringLiteral("Caromin practice table"));
   setWindowFlag(Qt::FramelessWindowHint);
   // The keyboard stays with Caromin's panel: the next shot's digits are typed there right
@@ -67,7 +71,7 @@ void TableWindow::announceTable() {
 void TableWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, table_);
-  drawBalls(painter, frame_, balls_);
+  drawBalls(painter, frame_, balls_, style_);
   painter.end();
   if (!announced_) {
     // Once the table is on the screen, where the window really is: scripts point from it.

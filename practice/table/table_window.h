@@ -13,6 +13,7 @@
 #include "practice/physics/table_physics.h"
 #include "practice/table/layout_file.h"
 #include "practice/table/table_frame.h"
+#include "practice/table/table_options.h"
 
 namespace practice::table {
 
@@ -25,8 +26,10 @@ struct RackSource {
 
 class TableWindow : public QWidget {
  public:
-  /// `frame` is where the window is about to be shown; `balls` the first rack on it.
-  TableWindow(const TableFrame& frame, RackSource source, std::vector<Ball> balls, bool events);
+  /// `frame` is where the window is about to be shown; `balls` the first rack on it, drawn in
+  /// `style` after every frame, shot and rack.
+  TableWindow(const TableFrame& frame, RackSource source, std::vector<Ball> balls, BallStyle style,
+              bool events);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -51,6 +54,7 @@ class TableWindow : public QWidget {
   TableFrame frame_;
   RackSource source_;
   std::vector<Ball> balls_;  ///< at rest, on the table; during a shot, as last drawn
+  BallStyle style_;
   bool events_;
   QPixmap table_;
 
