@@ -40,4 +40,24 @@ int discStart(double centre, int diameter) {
   return static_cast<int>(std::floor(centre - (diameter - 1) / 2.0 + 0.5));
 }
 
+double discCoverage(double cx, double cy, double radius, double x, double y) {
+  if (!(radius > 0)) return 0;
+  // Wholly outside or wholly inside: the square's nearest and farthest points.
+  const double nearX = std::clamp(cx, x, x + 1) - cx;
+  const double nearY = std::clamp(cy, y, y + 1) - cy;
+  if (nearX * nearX + nearY * nearY >= radius * radius) return 0;
+  const double farX = std::max(std::abs(x - cx), std::abs(x + 1 - cx));
+  const double farY = std::max(std::abs(y - cy), std::abs(y + 1 - cy));
+  if (farX * farX + farY * farY <= radius * radius) return 1;
+  // On the rim: thin rows across the square, each the exact length of the chord inside it.
+  constexpr int kRows = 64;
+  double covered = 0;
+  for (int k = 0; k < kRows; ++k) {
+    const double dy = y + (k + 0.5) / kRows - cy;
+    const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+    covered += std::max(0.0, std::min(x + 1, cx + half) - std::max(x, cx - half));
+  }
+  return covered / kRows;
+}
+
 }  // namespace practice::table

@@ -34,4 +34,8 @@ std::vector<DiscRow> discRows(int diameter);
 /// The first pixel column (or row) of the disc drawn for a ball centred at `centre`.
 int discStart(double centre, int diameter);
 
+/// The share of the unit square from (x, y) to (x + 1, y + 1) that the disc of `radius` around
+/// (cx, cy) covers, from 0 to 1: what an anti-aliased ball's rim pixel shows of the ball.
+double discCoverage(double cx, double cy, double radius, double x, double y);
+
 }  // namespace practice::table

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPolygonF>
+#include <QRgb>
 #include <algorithm>
 #include <cmath>
 
@@ -165,24 +166,12 @@ void drawCrispBalls(QPainter& painter, const TableFrame& frame, const std::vecto
   }
 }
 
-/// A disc as a polygon of many corners with the disc's own area. (QPainter draws an ellipse as
-/// chords of curves that lie inside it, some hundredths of a pixel short of its radius.)
-QPolygonF discOutline(QPointF centre, double radius) {
-  constexpr int kCorners = 180;
-  constexpr double kTurn = 2 * 3.14159265358979323846;
-  const double step = kTurn / kCorners;
-  const double corner = radius * std::sqrt(step / std::sin(step));
-  QPolygonF outline;
-  for (int k = 0; k < kCorners; ++k)
-    outline << centre + QPointF(corner * std::cos(step * k), corner * std::sin(step * k));
-  return outline;
-}
-
 /// One ball as a smooth disc of the table's exact diameter around its exact centre. It is
-/// painted into a layer of whole pixels: first the disc, whose alpha is then how much of each
-/// pixel the ball covers, then the ball's colours, band and number atop it, which keeps that
-/// alpha. Laid on the cloth, a rim pixel mixes the ball's own colours with the cloth once, in
-/// proportion to the ball's share of it, whatever part of the ball (band or white) it shows.
+/// painted into a layer of whole pixels: first the disc, each pixel's alpha the share of it the
+/// ball covers (worked out exactly: QPainter's antialiasing puts an edge some thousandths of a
+/// pixel outwards, a ball a hundredth of a pixel too wide), then the ball's colours, band and
+/// number atop it, which keeps that alpha. Laid on the cloth, a rim pixel mixes the ball's own
+/// colours with the cloth once, in proportion to the ball's share of it.
 void drawAntialiasedBall(QPainter& painter, const TableFrame& frame, const Ball& ball,
                          const QFont& font) {
   const double d = frame.geometry.ballDiameter;
@@ -193,17 +182,22 @@ void drawAntialiasedBall(QPainter& painter, const TableFrame& frame, const Ball&
   const int x0 = static_cast<int>(std::floor(cx - r)) - 1;
   const int y0 = static_cast<int>(std::floor(cy - r)) - 1;
   const int side = static_cast<int>(std::ceil(d)) + 3;
-  QImage layer(side, side, QImage::Format_ARGB32_Premultiplied);
-  layer.fill(Qt::transparent);
   const BallLook look = lookOf(ball.number);
+  const QColor base = look.striped ? kStripeWhite : look.colour;
+  QImage layer(side, side, QImage::Format_ARGB32_Premultiplied);
+  for (int j = 0; j < side; ++j) {
+    auto* line = reinterpret_cast<QRgb*>(layer.scanLine(j));
+    for (int i = 0; i < side; ++i) {
+      const double share = discCoverage(cx, cy, r, x0 + i, y0 + j);
+      const int alpha = static_cast<int>(std::lround(255 * share));
+      line[i] = qPremultiply(qRgba(base.red(), base.green(), base.blue(), alpha));
+    }
+  }
   {
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.translate(-x0, -y0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(look.striped ? kStripeWhite : look.colour);
-    p.drawPolygon(discOutline(QPointF(cx, cy), r));
     p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
     if (look.striped) {
       // The band: the rows within 0.28 of a diameter of the middle, as on a crisp ball.

@@ -64,6 +64,27 @@ double share(const QColor& c, const QColor& full) {
   return (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 
+TEST(TablePainterTest, DiscCoverageIsTheShareOfThePixelInsideTheDisc) {
+  struct Case {
+    const char* what;
+    double cx, cy, radius;
+    double share;
+  };
+  const Case cases[] = {
+      {"well inside", 0.5, 0.7, 5, 1},
+      {"well outside", 20, 20, 5, 0},
+      {"touching a corner from outside", 12, 12, 1, 0},
+      {"a disc inside the pixel", 0.5, 0.5, 0.3, kPi * 0.09},
+      // A disc so large its edge is straight across the pixel: 0.3 of it lies inside.
+      {"an edge across the pixel", -1e4 + 0.3, 0.5, 1e4, 0.3},
+      {"an edge along the diagonal", -1e4 / std::sqrt(2.0) + 0.5, -1e4 / std::sqrt(2.0) + 0.5, 1e4,
+       0.5},
+      {"no disc", 0.5, 0.5, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(discCoverage(c.cx, c.cy, c.radius, 0, 0), c.share, 1e-3) << c.what;
+}
+
 TEST(TablePainterTest, AnAntialiasedBallCoversItsDiscAroundItsExactCentre) {
   struct Case {
     double diameter;
@@ -87,10 +108,10 @@ TEST(TablePainterTest, AnAntialiasedBallCoversItsDiscAroundItsExactCentre) {
       }
     }
     // The light's centre is the ball's centre (pixel n's centre is the point n), and its area
-    // the disc's: a ball neither shifted by half a pixel nor a fraction of a pixel too small.
+    // the disc's: a ball neither shifted by half a pixel nor a hundredth of a pixel too wide.
     EXPECT_NEAR(sumX / area, c.x, 0.02);
     EXPECT_NEAR(sumY / area, c.y, 0.02);
-    EXPECT_NEAR(std::sqrt(area / kPi), c.diameter / 2, 0.02);
+    EXPECT_NEAR(std::sqrt(area / kPi), c.diameter / 2, 0.002);
     // The rim is smooth, not a step: a ring of pixels the ball covers in part.
     int mixed = 0;
     for (int y = drawn.window.y; y < drawn.window.y + drawn.window.height; ++y)
