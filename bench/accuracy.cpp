@@ -10,19 +10,27 @@
 // Beside it, an ideal aimer builds the same ghost-ball and mirror constructions in exact
 // arithmetic on the true centres, pocket points and contact lines.
 //
+// With --precise each layout is also played through Caromin's precise aiming: the table is
+// drawn as the practice table draws it anti-aliased (accuracy_precise.h), the balls are found on
+// that picture and the pointer goes far out on the line from the cue ball through the exact aim
+// point.
+//
 // accuracy [--seed N] [--layouts N] [--speed PX_PER_S] [--restitution E] [--max-cut DEGREES]
+//          [--precise]
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "bench/accuracy_precise.h"
 #include "practice/physics/table_physics.h"
 #include "settings/calibration_derivation.h"
 #include "shot/aim_geometry.h"
@@ -55,6 +63,7 @@ struct Options {
   double strikeSpeed = 3000;
   double restitution = practice::PhysicsParams{}.cushionRestitution;
   double maxCutDegrees = 60;
+  bool precise = false;
 };
 
 /// Uniform numbers from the raw 64-bit stream, so a seed gives the same layouts everywhere.
@@ -319,20 +328,28 @@ std::u16string decimal(int v) {
 
 /// Caromin's calibration as a user makes it on this table: the pointer on each cushion edge,
 /// then on the leftmost and rightmost pixels of a ball (a pixel belongs to the ball when its
-/// centre lies inside the ball), and Caromin's own derivation of the six field texts.
-std::optional<caromin::TableCalibration> calibrate(const practice::TableGeometry& table,
-                                                   Vec2 ballCentre) {
+/// centre lies inside the ball).
+accuracy::PointedCalibration pointAtCalibration(const practice::TableGeometry& table,
+                                                Vec2 ballCentre) {
   const double r = table.ballDiameter / 2;
   const double row = pixel(ballCentre.y);  // the widest row of the ball's pixels
   const double halfChord = std::sqrt(r * r - (row - ballCentre.y) * (row - ballCentre.y));
   const int g = static_cast<int>(std::ceil(ballCentre.x - halfChord));
   const int h = static_cast<int>(std::floor(ballCentre.x + halfChord));
-  const std::u16string top = decimal(pixel(table.edgeTop));
-  const std::u16string bottom = decimal(pixel(table.edgeBottom));
-  const std::u16string left = decimal(pixel(table.edgeLeft));
-  const std::u16string right = decimal(pixel(table.edgeRight));
-  const std::u16string diameter = decimal(std::abs(h - g));
-  const auto result = caromin::deriveCalibration({top, bottom, left, right, diameter, u"1"});
+  return {decimal(pixel(table.edgeTop)),
+          decimal(pixel(table.edgeBottom)),
+          decimal(pixel(table.edgeLeft)),
+          decimal(pixel(table.edgeRight)),
+          decimal(std::abs(h - g)),
+          u"1",
+          g,
+          h,
+          static_cast<int>(row)};
+}
+
+/// Caromin's own derivation of the six field texts.
+std::optional<caromin::TableCalibration> calibrate(const accuracy::PointedCalibration& pointed) {
+  const auto result = caromin::deriveCalibration(pointed.texts());
   const auto* derived = std::get_if<caromin::DerivedCalibration>(&result);
   if (!derived) return std::nullopt;
   return derived->table;
@@ -392,18 +409,24 @@ Vec2 exactOnCarominsInput(const Layout& layout, Family family,
   return onPixel(planShot(pointed, layout.pocket, layout.cushion, family, g).aim);
 }
 
+/// The balls of a layout as the practice table numbers them: the cue ball 0, the temporary
+/// balls 1 and 2, the target kTarget.
+std::vector<practice::Ball> ballsOf(const Layout& layout) {
+  std::vector<practice::Ball> balls;
+  for (std::size_t i = 0; i < layout.chain.size(); ++i) {
+    const bool target = i + 1 == layout.chain.size();
+    balls.push_back({target ? kTarget : static_cast<int>(i), layout.chain[i]});
+  }
+  return balls;
+}
+
 enum class Outcome { Potted, Short, Missed };
 
 /// Strikes the cue ball towards `aim` and judges the target ball: in the named pocket; short
 /// (struck, but at rest before it reached the cushion line of the pocket: it met no more
 /// cushions than the bank its path takes); or missed (anything else).
 Outcome play(const Layout& layout, const practice::PhysicsParams& params, Vec2 aim, Family family) {
-  std::vector<practice::Ball> balls;
-  for (std::size_t i = 0; i < layout.chain.size(); ++i) {
-    const bool target = i + 1 == layout.chain.size();
-    balls.push_back({target ? kTarget : static_cast<int>(i), layout.chain[i]});
-  }
-  const practice::Shot shot = practice::strike(layout.table, params, balls, aim);
+  const practice::Shot shot = practice::strike(layout.table, params, ballsOf(layout), aim);
   bool struck = false;
   int cushions = 0;
   for (const practice::Event& e : shot.events()) {
@@ -421,17 +444,77 @@ Outcome play(const Layout& layout, const practice::PhysicsParams& params, Vec2 a
 /// The aimers compared, from Caromin to the ideal.
 enum Aimer { kCaromin, kExactOnInput, kExactBanksInward, kIdealOnPixel, kIdeal, kAimers };
 
+/// Caromin's precise aiming on the drawn table, with what it found and missed.
+struct PreciseTally {
+  int potted = 0;
+  int rolledShort = 0;
+  int noAim = 0;
+  int pottedOnTruthFar = 0;    // the chain on the true balls, the far pixel
+  int pottedOnTruthExact = 0;  // the chain on the true balls, the exact aim point
+  int ballsNamed = 0;
+  int ballsMissed = 0;                  // not found: recorded at the pointed pixel
+  int cueBallMissed = 0;                // the pointer on the aim point's nearest pixel instead
+  int fitDisagreed = 0;                 // the calibration's diameter, refined on each shot's balls
+  std::vector<double> directionErrors;  // degrees, against the ideal aimer's direction
+  std::vector<double> centreErrors;     // px, found balls against their true centres
+  std::vector<double> diameterErrors;   // px, the chain's diameter against the true one
+  std::vector<double> cueCentreErrors;  // px, the white ball found on the cloth
+};
+
 struct Tally {
   const char* family = "";
   int layouts = 0;
   int potted[kAimers] = {};
   int rolledShort[kAimers] = {};
   int noAim = 0;
-  std::vector<double> aimErrors;  // Caromin's
+  std::vector<double> aimErrors;        // Caromin's
+  std::vector<double> directionErrors;  // Caromin's, degrees (with --precise)
+  PreciseTally precise;
 };
 
+/// The angle in degrees between the strikes from `from` towards `a` and towards `b`.
+double angleBetween(Vec2 from, Vec2 a, Vec2 b) {
+  const Vec2 u = a - from;
+  const Vec2 v = b - from;
+  const double angle = std::atan2(std::abs(u.x * v.y - u.y * v.x), dot(u, v));
+  return angle * 180 / kPi;
+}
+
+/// Plays the layout through the precise pipeline and adds what happened to `tally`.
+void measurePrecisely(const Layout& layout, Family family, Vec2 ideal,
+                      const accuracy::PointedCalibration& pointed,
+                      const caromin::TableCalibration& calibration,
+                      const practice::PhysicsParams& params, const accuracy::PreciseAimer& aimer,
+                      PreciseTally& tally) {
+  const accuracy::PreciseShot shot =
+      aimer.aim(layout.table, ballsOf(layout), keysOf(layout, family), pointed, calibration);
+  const int named = family == Family::CueBank ? 2 : static_cast<int>(layout.chain.size()) - 1;
+  tally.ballsNamed += named;
+  tally.ballsMissed += shot.ballsMissed;
+  tally.fitDisagreed += !shot.calibrationFitted;
+  tally.centreErrors.insert(tally.centreErrors.end(), shot.centreErrors.begin(),
+                            shot.centreErrors.end());
+  tally.diameterErrors.push_back(shot.diameter - layout.table.ballDiameter);
+  if (shot.cueCentreError) tally.cueCentreErrors.push_back(*shot.cueCentreError);
+  // The same chain on what the finder should have found, to tell its errors from the rest.
+  const std::u16string keys = keysOf(layout, family);
+  if (const auto far = accuracy::preciseAimOnTruth(layout.table, layout.chain, keys, true))
+    tally.pottedOnTruthFar += play(layout, params, *far, family) == Outcome::Potted;
+  if (const auto exact = accuracy::preciseAimOnTruth(layout.table, layout.chain, keys, false))
+    tally.pottedOnTruthExact += play(layout, params, *exact, family) == Outcome::Potted;
+  if (!shot.aim) {
+    ++tally.noAim;
+    return;
+  }
+  tally.cueBallMissed += !shot.cueBallFound;
+  tally.directionErrors.push_back(angleBetween(layout.chain.front(), *shot.aim, ideal));
+  const Outcome outcome = play(layout, params, *shot.aim, family);
+  tally.potted += outcome == Outcome::Potted;
+  tally.rolledShort += outcome == Outcome::Short;
+}
+
 Tally measure(const FamilyInfo& info, const Options& options, const practice::PhysicsParams& params,
-              std::uint64_t stream) {
+              const accuracy::PreciseAimer* aimer, std::uint64_t stream) {
   // Each family draws from its own stream: more layouts for one leave the others alone.
   Random random(options.seed * 1000003u + stream);
   Tally tally;
@@ -440,7 +523,9 @@ Tally measure(const FamilyInfo& info, const Options& options, const practice::Ph
     const Layout layout = randomLayout(random, info, options.maxCutDegrees);
     ++tally.layouts;
     const Vec2 ideal = idealPlan(layout, info.family).aim;
-    const auto calibration = calibrate(layout.table, layout.chain.front());
+    const accuracy::PointedCalibration pointed =
+        pointAtCalibration(layout.table, layout.chain.front());
+    const auto calibration = calibrate(pointed);
     std::optional<Vec2> aims[kAimers];
     aims[kIdeal] = ideal;
     aims[kIdealOnPixel] = onPixel(ideal);
@@ -455,14 +540,21 @@ Tally measure(const FamilyInfo& info, const Options& options, const practice::Ph
       tally.potted[a] += outcome == Outcome::Potted;
       tally.rolledShort[a] += outcome == Outcome::Short;
     }
+    if (aimer && calibration)
+      measurePrecisely(layout, info.family, ideal, pointed, *calibration, params, *aimer,
+                       tally.precise);
     if (!aims[kCaromin]) {
       ++tally.noAim;
       continue;
     }
     // How far the strike line through Caromin's aim passes from the ideal aim point.
     tally.aimErrors.push_back(distanceToLine(ideal, layout.chain.front(), *aims[kCaromin]));
+    if (aimer)
+      tally.directionErrors.push_back(angleBetween(layout.chain.front(), *aims[kCaromin], ideal));
   }
-  std::sort(tally.aimErrors.begin(), tally.aimErrors.end());
+  for (auto* errors : {&tally.aimErrors, &tally.directionErrors, &tally.precise.directionErrors,
+                       &tally.precise.centreErrors, &tally.precise.cueCentreErrors})
+    std::sort(errors->begin(), errors->end());
   return tally;
 }
 
@@ -481,11 +573,88 @@ bool parse(int argc, char** argv, Options& options) {
       options.restitution = std::atof(v);
     else if (!std::strcmp(arg, "--max-cut") && (v = value()))
       options.maxCutDegrees = std::atof(v);
+    else if (!std::strcmp(arg, "--precise"))
+      options.precise = true;
     else
       return false;
   }
   return options.layouts > 0 && options.strikeSpeed > 0 && options.restitution >= 0 &&
          options.restitution <= 1 && options.maxCutDegrees > 0 && options.maxCutDegrees < 90;
+}
+
+/// What the precise pipeline found on the drawn tables: its fallbacks, and how far the balls
+/// and the diameter it found lie from the truth.
+void printPreciseFindings(const std::vector<Tally>& tallies) {
+  std::printf("\nwhere the precise difference comes from (pot rates)\n\n");
+  const char* sources[] = {"precise", "precise chain on the truth, far pixel",
+                           "same, exact aim point", "ideal"};
+  std::printf("| %-30s |", "family");
+  for (const char* c : sources) std::printf(" %s |", c);
+  std::printf("\n|%s|", std::string(32, '-').c_str());
+  for (const char* c : sources) std::printf("%s:|", std::string(std::strlen(c) + 1, '-').c_str());
+  std::printf("\n");
+  for (const Tally& t : tallies) {
+    const int potted[] = {t.precise.potted, t.precise.pottedOnTruthFar,
+                          t.precise.pottedOnTruthExact, t.potted[kIdeal]};
+    std::printf("| %-30s |", t.family);
+    for (std::size_t c = 0; c < std::size(sources); ++c)
+      std::printf(" %*.1f%% |", static_cast<int>(std::strlen(sources[c])) - 1,
+                  100.0 * potted[c] / t.layouts);
+    std::printf("\n");
+  }
+
+  std::printf(
+      "\nprecise aiming: what it found (drawn anti-aliased; centres and diameters against the "
+      "truth, px)\n\n");
+  struct Column {
+    const char* title;
+    int width;
+  };
+  const Column columns[] = {{"balls not found", 15},   {"cue ball not found", 18},
+                            {"fit at H refused", 16},  {"no aim point", 12},
+                            {"ball centre error", 23}, {"cue ball centre error", 23},
+                            {"diameter error", 24}};
+  std::printf("| %-30s |", "family");
+  for (const Column& c : columns) std::printf(" %*s |", c.width, c.title);
+  std::printf("\n|%s|", std::string(32, '-').c_str());
+  for (const Column& c : columns)
+    std::printf("%s:|", std::string(static_cast<std::size_t>(c.width) + 1, '-').c_str());
+  std::printf("\n");
+  const auto stats = [](const std::vector<double>& sorted) {
+    double mean = 0;
+    for (double v : sorted) mean += v;
+    mean /= static_cast<double>(std::max<std::size_t>(1, sorted.size()));
+    const double p95 = sorted.empty() ? 0 : sorted[sorted.size() * 95 / 100];
+    char text[64];
+    std::snprintf(text, sizeof text, "mean %.3f, p95 %.3f", mean, p95);
+    return std::string(text);
+  };
+  for (const Tally& t : tallies) {
+    const PreciseTally& p = t.precise;
+    char missed[32], cue[32], fit[32], none[32];
+    std::snprintf(missed, sizeof missed, "%d of %d", p.ballsMissed, p.ballsNamed);
+    std::snprintf(cue, sizeof cue, "%d", p.cueBallMissed);
+    std::snprintf(fit, sizeof fit, "%d", p.fitDisagreed);
+    std::snprintf(none, sizeof none, "%d", p.noAim);
+    // The diameter's bias and its spread.
+    double meanDiameter = 0;
+    std::vector<double> sizes;
+    for (double e : p.diameterErrors) {
+      meanDiameter += e;
+      sizes.push_back(std::abs(e));
+    }
+    meanDiameter /= static_cast<double>(std::max<std::size_t>(1, sizes.size()));
+    std::sort(sizes.begin(), sizes.end());
+    char diameter[64];
+    std::snprintf(diameter, sizeof diameter, "mean %+.3f, |p95| %.3f", meanDiameter,
+                  sizes.empty() ? 0.0 : sizes[sizes.size() * 95 / 100]);
+    const std::string cells[] = {
+        missed, cue, fit, none, stats(p.centreErrors), stats(p.cueCentreErrors), diameter};
+    std::printf("| %-30s |", t.family);
+    for (std::size_t c = 0; c < std::size(columns); ++c)
+      std::printf(" %*s |", columns[c].width, cells[c].c_str());
+    std::printf("\n");
+  }
 }
 
 }  // namespace
@@ -495,7 +664,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: accuracy [--seed N] [--layouts N] [--speed PX_PER_S] "
-                 "[--restitution E] [--max-cut DEGREES]\n");
+                 "[--restitution E] [--max-cut DEGREES] [--precise]\n");
     return 2;
   }
   practice::PhysicsParams params;
@@ -507,29 +676,62 @@ int main(int argc, char** argv) {
       "cushion restitution %.2f, cuts up to %.0f degrees\n\n",
       static_cast<unsigned long long>(options.seed), options.layouts, params.strikeSpeed,
       params.rollingDeceleration, params.cushionRestitution, options.maxCutDegrees);
+  std::unique_ptr<accuracy::PreciseAimer> aimer;
+  if (options.precise) aimer = std::make_unique<accuracy::PreciseAimer>();
   std::vector<Tally> tallies;
   std::uint64_t stream = 0;
   for (const FamilyInfo& info : kFamilies)
-    tallies.push_back(measure(info, options, params, stream++));
+    tallies.push_back(measure(info, options, params, aimer.get(), stream++));
 
   const auto percent = [](const Tally& t, int n) { return 100.0 * n / t.layouts; };
-  std::printf("| %-30s | %7s | %11s | %9s | %13s | %11s | %23s |\n", "family", "layouts",
-              "Caromin pot", "ideal pot", "Caromin short", "ideal short", "Caromin aim error px");
-  std::printf("|%s|%s:|%s:|%s:|%s:|%s:|%s:|\n", std::string(32, '-').c_str(),
-              std::string(8, '-').c_str(), std::string(12, '-').c_str(),
-              std::string(10, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(12, '-').c_str(), std::string(24, '-').c_str());
-  for (std::size_t f = 0; f < tallies.size(); ++f) {
-    const Tally& t = tallies[f];
+  const auto meanAndP95 = [](const std::vector<double>& sorted, const char* format) {
     double mean = 0;
-    for (double e : t.aimErrors) mean += e;
-    mean /= static_cast<double>(std::max<std::size_t>(1, t.aimErrors.size()));
-    const double p95 = t.aimErrors.empty() ? 0 : t.aimErrors[t.aimErrors.size() * 95 / 100];
-    char error[64];
-    std::snprintf(error, sizeof error, "mean %.2f, p95 %.2f", mean, p95);
-    std::printf("| %-30s | %7d | %10.1f%% | %8.1f%% | %13d | %11d | %23s |\n", tallies[f].family,
-                t.layouts, percent(t, t.potted[kCaromin]), percent(t, t.potted[kIdeal]),
-                t.rolledShort[kCaromin], t.rolledShort[kIdeal], error);
+    for (double e : sorted) mean += e;
+    mean /= static_cast<double>(std::max<std::size_t>(1, sorted.size()));
+    const double p95 = sorted.empty() ? 0 : sorted[sorted.size() * 95 / 100];
+    char text[64];
+    std::snprintf(text, sizeof text, format, mean, p95);
+    return std::string(text);
+  };
+  const auto rate = [&](const Tally& t, int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", percent(t, n));
+    return std::string(text);
+  };
+  // The first table; --precise adds its columns on the right.
+  struct Column {
+    const char* title;
+    int width;
+  };
+  std::vector<Column> columns1 = {{"layouts", 7},      {"Caromin pot", 11},
+                                  {"ideal pot", 9},    {"Caromin short", 13},
+                                  {"ideal short", 11}, {"Caromin aim error px", 23}};
+  if (aimer)
+    columns1.insert(columns1.end(), {{"precise pot", 11},
+                                     {"precise short", 13},
+                                     {"Caromin direction error deg", 27},
+                                     {"precise direction error deg", 27}});
+  std::printf("| %-30s |", "family");
+  for (const Column& c : columns1) std::printf(" %*s |", c.width, c.title);
+  std::printf("\n|%s|", std::string(32, '-').c_str());
+  for (const Column& c : columns1)
+    std::printf("%s:|", std::string(static_cast<std::size_t>(c.width) + 1, '-').c_str());
+  std::printf("\n");
+  for (const Tally& t : tallies) {
+    std::vector<std::string> cells = {std::to_string(t.layouts),
+                                      rate(t, t.potted[kCaromin]),
+                                      rate(t, t.potted[kIdeal]),
+                                      std::to_string(t.rolledShort[kCaromin]),
+                                      std::to_string(t.rolledShort[kIdeal]),
+                                      meanAndP95(t.aimErrors, "mean %.2f, p95 %.2f")};
+    if (aimer)
+      cells.insert(cells.end(), {rate(t, t.precise.potted), std::to_string(t.precise.rolledShort),
+                                 meanAndP95(t.directionErrors, "mean %.3f, p95 %.3f"),
+                                 meanAndP95(t.precise.directionErrors, "mean %.3f, p95 %.3f")});
+    std::printf("| %-30s |", t.family);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+      std::printf(" %*s |", columns1[c].width, cells[c].c_str());
+    std::printf("\n");
   }
 
   std::printf("\nwhere the difference comes from (pot rates)\n\n");
@@ -551,5 +753,6 @@ int main(int argc, char** argv) {
     if (tallies[f].noAim)
       std::printf("\n%s: Caromin gave no aim point in %d layouts (counted as misses)\n",
                   tallies[f].family, tallies[f].noAim);
+  if (aimer) printPreciseFindings(tallies);
   return 0;
 }
