@@ -27,6 +27,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -449,8 +450,9 @@ struct PreciseTally {
   int potted = 0;
   int rolledShort = 0;
   int noAim = 0;
-  int pottedOnTruthFar = 0;    // the chain on the true balls, the far pixel
-  int pottedOnTruthExact = 0;  // the chain on the true balls, the exact aim point
+  int pottedOnTruthFar = 0;     // the chain on the true balls, the far pixel on the cloth
+  int pottedOnTruthScreen = 0;  // the same, the far pixel out to the screen's edge
+  int pottedOnTruthExact = 0;   // the same, the exact aim point
   int ballsNamed = 0;
   int ballsMissed = 0;                  // not found: recorded at the pointed pixel
   int cueBallMissed = 0;                // the pointer on the aim point's nearest pixel instead
@@ -498,10 +500,13 @@ void measurePrecisely(const Layout& layout, Family family, Vec2 ideal,
   if (shot.cueCentreError) tally.cueCentreErrors.push_back(*shot.cueCentreError);
   // The same chain on what the finder should have found, to tell its errors from the rest.
   const std::u16string keys = keysOf(layout, family);
-  if (const auto far = accuracy::preciseAimOnTruth(layout.table, layout.chain, keys, true))
-    tally.pottedOnTruthFar += play(layout, params, *far, family) == Outcome::Potted;
-  if (const auto exact = accuracy::preciseAimOnTruth(layout.table, layout.chain, keys, false))
-    tally.pottedOnTruthExact += play(layout, params, *exact, family) == Outcome::Potted;
+  using accuracy::PointerOnLine;
+  for (const auto& [pointer, potted] :
+       {std::pair{PointerOnLine::FarOnCloth, &tally.pottedOnTruthFar},
+        std::pair{PointerOnLine::FarOnScreen, &tally.pottedOnTruthScreen},
+        std::pair{PointerOnLine::AimPoint, &tally.pottedOnTruthExact}})
+    if (const auto aim = accuracy::preciseAimOnTruth(layout.table, layout.chain, keys, pointer))
+      *potted += play(layout, params, *aim, family) == Outcome::Potted;
   if (!shot.aim) {
     ++tally.noAim;
     return;
@@ -587,7 +592,8 @@ bool parse(int argc, char** argv, Options& options) {
 void printPreciseFindings(const std::vector<Tally>& tallies) {
   std::printf("\nwhere the precise difference comes from (pot rates)\n\n");
   const char* sources[] = {"precise", "precise chain on the truth, far pixel",
-                           "same, exact aim point", "ideal"};
+                           "same, far pixel to the screen's edge", "same, exact aim point",
+                           "ideal"};
   std::printf("| %-30s |", "family");
   for (const char* c : sources) std::printf(" %s |", c);
   std::printf("\n|%s|", std::string(32, '-').c_str());
@@ -595,7 +601,8 @@ void printPreciseFindings(const std::vector<Tally>& tallies) {
   std::printf("\n");
   for (const Tally& t : tallies) {
     const int potted[] = {t.precise.potted, t.precise.pottedOnTruthFar,
-                          t.precise.pottedOnTruthExact, t.potted[kIdeal]};
+                          t.precise.pottedOnTruthScreen, t.precise.pottedOnTruthExact,
+                          t.potted[kIdeal]};
     std::printf("| %-30s |", t.family);
     for (std::size_t c = 0; c < std::size(sources); ++c)
       std::printf(" %*.1f%% |", static_cast<int>(std::strlen(sources[c])) - 1,

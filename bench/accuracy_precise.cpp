@@ -121,7 +121,7 @@ std::vector<caromin::BallRole> namedBalls(std::u16string_view keys) {
 
 std::optional<practice::Vec2> preciseAimOnTruth(const practice::TableGeometry& table,
                                                 const std::vector<practice::Vec2>& chain,
-                                                std::u16string_view keys, bool farPixel) {
+                                                std::u16string_view keys, PointerOnLine pointer) {
   caromin::PreciseBalls balls;
   for (const caromin::BallRole role : namedBalls(keys)) {
     const practice::Vec2 p = chain[chainIndexOf(role, chain.size())];
@@ -131,13 +131,14 @@ std::optional<practice::Vec2> preciseAimOnTruth(const practice::TableGeometry& t
                                     table.edgeBottom,   table.edgeLeft, table.edgeRight};
   const auto exact = caromin::preciseShotChain(keys, balls, truth);
   if (!exact) return std::nullopt;
-  if (!farPixel) return practice::Vec2{exact->x, exact->y};
+  if (pointer == PointerOnLine::AimPoint) return practice::Vec2{exact->x, exact->y};
   const practice::Vec2 cue = chain.front();
   const caromin::PixelRect cloth{
       static_cast<int>(std::ceil(table.edgeLeft)), static_cast<int>(std::ceil(table.edgeTop)),
       static_cast<int>(std::floor(table.edgeRight) - std::ceil(table.edgeLeft)) + 1,
       static_cast<int>(std::floor(table.edgeBottom) - std::ceil(table.edgeTop)) + 1};
-  const auto far = caromin::farPixelOnLine({cue.x, cue.y}, *exact, cloth);
+  const auto far = caromin::farPixelOnLine(
+      {cue.x, cue.y}, *exact, pointer == PointerOnLine::FarOnCloth ? cloth : kScreenArea);
   if (!far) return std::nullopt;
   return practice::Vec2{static_cast<double>(far->x), static_cast<double>(far->y)};
 }

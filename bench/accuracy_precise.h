@@ -35,12 +35,19 @@ struct PreciseShot {
   std::optional<double> cueCentreError;  ///< px, of the white ball found on the cloth
 };
 
+/// Where the pointer goes for the precise chain's exact aim point.
+enum class PointerOnLine {
+  FarOnCloth,   ///< the far pixel inside the cushion edges, as aimPrecisely puts it
+  FarOnScreen,  ///< the far pixel out to the screen's edge
+  AimPoint,     ///< the exact aim point itself, not on a pixel
+};
+
 /// Where the pointer would go with the precise chain on the true balls, diameter and cushion
-/// edges: the exact aim point itself, or (`farPixel`) the far pixel on the line from the true
-/// cue ball through it, as the pipeline puts it. None when the chain has no aim point.
+/// edges, the far pixels on the line from the true cue ball. None when the chain has no aim
+/// point.
 std::optional<practice::Vec2> preciseAimOnTruth(const practice::TableGeometry& table,
                                                 const std::vector<practice::Vec2>& chain,
-                                                std::u16string_view keys, bool farPixel);
+                                                std::u16string_view keys, PointerOnLine pointer);
 
 /// Owns the Qt application that drawing needs (offscreen unless QT_QPA_PLATFORM says else).
 class PreciseAimer {
