@@ -243,7 +243,7 @@ inline constexpr std::array kTexts = {
     TextRow{Text::TooLarge, u"数据文件大于16MB,可能已损坏!", u"The data file is larger than 16 MB, it may be damaged!"},
     TextRow{Text::PanelFocusCheck, u"每杆结束后把键盘焦点交回主面板", u"Keys back to the panel after each shot"},
     TextRow{Text::CannotSaveSettings, u"无法保存设置文件!", u"Cannot save the settings file!"},
-    TextRow{Text::PreciseCheck, u"精确瞄准(从屏幕读取球心)", u"Precise aiming (reads the balls off the screen)"},
+    TextRow{Text::PreciseCheck, u"精确瞄准(从屏幕读取球心)", u"Precise aiming (reads the screen)"},
     TextRow{Text::PreciseAimed, u"精确瞄准", u"Precise aim"},
     TextRow{Text::PreciseBallMissed, u"未找到球,用指针位置", u"Ball not found"},
     TextRow{Text::PreciseCueMissed, u"未找到母球,指向瞄准点", u"Cue ball not found"},

@@ -211,38 +211,37 @@ std::optional<ScreenPoint> farPixelOnLine(PrecisePoint from, PrecisePoint toward
   // unless the aim point lies beyond the edge.
   const double start = std::min(reach, exit);
 
-  // Walk the ray's longer axis one pixel at a time; the two pixels straddling the ray on the
-  // other axis are the candidates. The sine of a pixel's angle to the ray is its distance from
-  // the ray over its distance from the cue ball.
+  // Walk the ray's longer axis one pixel at a time, out to the edge of `limit` on that axis;
+  // the two pixels straddling the ray on the other axis are the candidates, held inside
+  // `limit` (past the point where the ray leaves it, the nearest pixels lie along its edge).
+  // The sine of a pixel's angle to the ray is its distance from the ray over its distance from
+  // the cue ball.
   const bool alongX = std::abs(u.x) >= std::abs(u.y);
   const double major0 = alongX ? from.x : from.y;
   const double minor0 = alongX ? from.y : from.x;
   const double dMajor = alongX ? u.x : u.y;
   const double dMinor = alongX ? u.y : u.x;
+  const double minorLow = alongX ? y0 : x0;
+  const double minorHigh = alongX ? y1 : x1;
   const double slope = dMinor / dMajor;
-  const double sign = dMajor > 0 ? 1 : -1;
+  const long long step = dMajor > 0 ? 1 : -1;
   const double firstMajor = major0 + dMajor * start;
-  const double lastMajor = major0 + dMajor * exit;
-  const long long first = static_cast<long long>(sign > 0 ? std::ceil(firstMajor - 1e-9)
+  const long long first = static_cast<long long>(step > 0 ? std::ceil(firstMajor - 1e-9)
                                                           : std::floor(firstMajor + 1e-9));
-  const long long lastStep =
-      static_cast<long long>(sign > 0 ? std::floor(lastMajor + 1e-9) : std::ceil(lastMajor - 1e-9));
+  const long long last =
+      static_cast<long long>(alongX ? (step > 0 ? x1 : x0) : (step > 0 ? y1 : y0));
   std::optional<ScreenPoint> best;
   double bestSine = std::numeric_limits<double>::infinity();
-  const auto inside = [&](double px, double py) {
-    return px >= x0 && px <= x1 && py >= y0 && py <= y1;
-  };
-  for (long long m = first; sign > 0 ? m <= lastStep : m >= lastStep;
-       m += static_cast<long long>(sign)) {
+  for (long long m = first; step > 0 ? m <= last : m >= last; m += step) {
     const double major = static_cast<double>(m);
     const double minor = minor0 + (major - major0) * slope;
-    for (double candidate : {std::floor(minor), std::ceil(minor)}) {
+    for (double across : {std::floor(minor), std::ceil(minor)}) {
+      const double candidate = std::clamp(across, minorLow, minorHigh);
       const double px = alongX ? major : candidate;
       const double py = alongX ? candidate : major;
-      if (!inside(px, py)) continue;
       const Point d{px - from.x, py - from.y};
       const double distance = length(d);
-      if (!(distance > kSamePoint)) continue;
+      if (!(distance > kSamePoint) || d.x * u.x + d.y * u.y <= 0) continue;
       const double sine = std::abs(d.x * u.y - d.y * u.x) / distance;
       // On a tie the farther pixel: the walk runs outwards.
       if (sine <= bestSine) {

@@ -682,7 +682,7 @@ declare -A CALIBRATION=(
   [Text4]="2640 840 495 270" [Text5]="4320 1640 255 270" [Text6]="3960 1920 300 270"
   [Check1]="600 1920 1575 255" [Command1]="1680 2640 1335 300" [Command2]="3120 2640 615 300"
   [Command3]="3840 2640 615 300" [Command4]="120 2280 1575 255" [Command5]="240 2640 1335 300"
-  [List1]="1800 2280 2775 240" [Check2]="600 3000 3855 255")
+  [List1]="1800 2280 2775 240" [Check2]="600 3000 3855 255" [Check3]="600 3270 3855 255")
 
 # click_calibration WID CONTROL
 click_calibration() {
@@ -705,6 +705,12 @@ open_calibration() {
 calibrate_and_shoot_after_storm() {
   local pid=$1 panel=$2
   open_calibration "$pid" "$panel"
+  # The storm may have ticked precise aiming (kept in Caromin.ini): the standard aim is checked.
+  local ini="$PROGRAM_DIR/DataFiles/Caromin.ini"
+  if grep -qx 'preciseAiming=1' "$ini" 2>/dev/null; then
+    click_calibration "$CALIB" Check3
+    wait_until 5 "precise aiming off in $ini" grep -qx 'preciseAiming=0' "$ini"
+  fi
   focus "$CALIB"
   capture_into "$CALIB" Text1 w 412 150
   capture_into "$CALIB" Text2 s 412 450
