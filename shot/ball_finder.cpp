@@ -22,6 +22,9 @@ Colour operator-(Colour a, Colour b) {
 double dot(Colour a, Colour b) {
   return a.r * b.r + a.g * b.g + a.b * b.b;
 }
+double distance(double dx, double dy) {
+  return std::sqrt(dx * dx + dy * dy);
+}
 Colour colourOf(Rgb c) {
   return {static_cast<double>(redOf(c)), static_cast<double>(greenOf(c)),
           static_cast<double>(blueOf(c))};
@@ -113,16 +116,29 @@ constexpr int sectors = 72;
 constexpr int widestGap = 20;        // sectors: 100 degrees
 constexpr double maxResidual = 0.2;  // RMS distance of the edge points from the circle, pixels
 
+/// The pixel whose square holds coordinate `v` (plain arithmetic: this runs in the inner loops).
+int nearestPixel(double v) {
+  const double shifted = v + 0.5;
+  const int truncated = static_cast<int>(shifted);
+  return truncated > shifted ? truncated - 1 : truncated;
+}
+
 class Finder {
  public:
   Finder(const ScreenImage& image, const Cloth& cloth, double diameter)
-      : image_(image), cloth_(cloth), diameter_(diameter) {}
+      : image_(image),
+        cloth_(cloth),
+        diameter_(diameter),
+        clothRed_(nearestPixel(cloth.colour.r)),
+        clothGreen_(nearestPixel(cloth.colour.g)),
+        clothBlue_(nearestPixel(cloth.colour.b)),
+        clothThreshold2_(static_cast<int>(cloth.threshold2)) {}
 
   /// The pixel of something on the cloth nearest `near`, within a diameter of it.
   std::optional<PrecisePoint> seedNear(PrecisePoint near) const;
   /// The middle of the blob `seed` lies in, to a pixel or so: the mean of the non-cloth pixels
-  /// in a disc a little smaller than a ball, moved until it settles.
-  std::optional<PrecisePoint> roughCentre(PrecisePoint seed) const;
+  /// (or of the white ones only) in a disc a little smaller than a ball, moved until it settles.
+  std::optional<PrecisePoint> roughCentre(PrecisePoint seed, bool whiteOnly = false) const;
   /// The ball around `rough`, fitted to the sub-pixel edge; none unless whole and round.
   std::optional<FoundBall> fit(PrecisePoint rough) const;
   /// True when nothing inside most of the ball at `centre` has colour (the cue ball).
@@ -146,7 +162,12 @@ class Finder {
   }
   /// Something other than cloth at (x, y); false outside the image.
   bool marked(int x, int y) const {
-    return image_.contains(x, y) && !onCloth(colourOf(pixel(x, y)));
+    if (!image_.contains(x, y)) return false;
+    const Rgb c = pixel(x, y);
+    const int r = redOf(c) - clothRed_;
+    const int g = greenOf(c) - clothGreen_;
+    const int b = blueOf(c) - clothBlue_;
+    return r * r + g * g + b * b > clothThreshold2_;
   }
   std::optional<FoundBall> coarseCircle(PrecisePoint rough) const;
   bool refine(FoundBall& ball, std::vector<EdgePoint>& points, bool last) const;
@@ -155,41 +176,45 @@ class Finder {
   const ScreenImage& image_;
   Cloth cloth_;
   double diameter_;
+  int clothRed_;  // the cloth in whole levels, for the quick test of marked()
+  int clothGreen_;
+  int clothBlue_;
+  int clothThreshold2_;
 };
-
-int nearestPixel(double v) {
-  return static_cast<int>(std::lround(v));
-}
 
 std::optional<PrecisePoint> Finder::seedNear(PrecisePoint near) const {
   const int reach = static_cast<int>(std::ceil(diameter_)) + 1;
   const int cx = nearestPixel(std::clamp(near.x, -1e6, 1e6));
   const int cy = nearestPixel(std::clamp(near.y, -1e6, 1e6));
-  const PixelRect& a = image_.area;
-  const int left = std::max(a.x, cx - reach);
-  const int right = std::min(a.x + a.width - 1, cx + reach);
-  const int top = std::max(a.y, cy - reach);
-  const int bottom = std::min(a.y + a.height - 1, cy + reach);
   std::optional<PrecisePoint> best;
   double bestDistance = diameter_ * diameter_;
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      const double d = (x - near.x) * (x - near.x) + (y - near.y) * (y - near.y);
-      if (d > bestDistance || !marked(x, y)) continue;
-      // A lone pixel off the cloth colour is no ball.
-      int around = 0;
-      for (int j = -1; j <= 1; ++j) {
-        for (int i = -1; i <= 1; ++i) around += marked(x + i, y + j) ? 1 : 0;
-      }
-      if (around < 6) continue;
-      bestDistance = d;
-      best = PrecisePoint{static_cast<double>(x), static_cast<double>(y)};
+  auto consider = [&](int x, int y) {
+    const double d = (x - near.x) * (x - near.x) + (y - near.y) * (y - near.y);
+    if (d > bestDistance || !marked(x, y)) return;
+    // A lone pixel off the cloth colour is no ball.
+    int around = 0;
+    for (int j = -1; j <= 1; ++j) {
+      for (int i = -1; i <= 1; ++i) around += marked(x + i, y + j) ? 1 : 0;
+    }
+    if (around < 6) return;
+    bestDistance = d;
+    best = PrecisePoint{static_cast<double>(x), static_cast<double>(y)};
+  };
+  // Square rings outwards from the pointer, until no ring can hold a nearer pixel.
+  for (int ring = 0; ring <= reach && (ring - 1) * (ring - 1) <= bestDistance; ++ring) {
+    for (int i = -ring; i <= ring; ++i) {
+      consider(cx + i, cy - ring);
+      if (ring > 0) consider(cx + i, cy + ring);
+    }
+    for (int j = -ring + 1; j <= ring - 1; ++j) {
+      consider(cx - ring, cy + j);
+      consider(cx + ring, cy + j);
     }
   }
   return best;
 }
 
-std::optional<PrecisePoint> Finder::roughCentre(PrecisePoint seed) const {
+std::optional<PrecisePoint> Finder::roughCentre(PrecisePoint seed, bool whiteOnly) const {
   const double window = 0.45 * diameter_;
   PrecisePoint p = seed;
   for (int round = 0; round < 20; ++round) {
@@ -204,7 +229,7 @@ std::optional<PrecisePoint> Finder::roughCentre(PrecisePoint seed) const {
     for (int y = top; y <= bottom; ++y) {
       for (int x = left; x <= right; ++x) {
         if ((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y) > window * window) continue;
-        if (!marked(x, y)) continue;
+        if (whiteOnly ? !isWhite(x, y) : !marked(x, y)) continue;
         sx += x;
         sy += y;
         n += 1;
@@ -212,9 +237,9 @@ std::optional<PrecisePoint> Finder::roughCentre(PrecisePoint seed) const {
     }
     if (n < 0.25 * 3.14159 * window * window) return std::nullopt;
     const PrecisePoint next{sx / n, sy / n};
-    const double moved = std::hypot(next.x - p.x, next.y - p.y);
+    const double moved = distance(next.x - p.x, next.y - p.y);
     p = next;
-    if (moved < 0.05) break;
+    if (moved < 0.2) break;
   }
   return p;
 }
@@ -233,7 +258,7 @@ std::optional<FoundBall> Finder::coarseCircle(PrecisePoint rough) const {
     // Walk out until a pixel's width of cloth; a ray that leaves the image tells nothing.
     int clothRun = 0;
     double edge = -1;
-    for (double t = 0.4 * hint; t <= hint + 4; t += 0.25) {
+    for (double t = 0.5 * hint; t <= hint + 4; t += 0.5) {
       const int x = nearestPixel(rough.x + t * nx);
       const int y = nearestPixel(rough.y + t * ny);
       if (!image_.contains(x, y)) break;
@@ -241,7 +266,7 @@ std::optional<FoundBall> Finder::coarseCircle(PrecisePoint rough) const {
         clothRun = 0;
         continue;
       }
-      if (++clothRun == 5) {
+      if (++clothRun == 3) {
         edge = t - 1.25;
         break;
       }
@@ -282,14 +307,14 @@ bool Finder::refine(FoundBall& ball, std::vector<EdgePoint>& points, bool last) 
   const int bottom = std::min(a.y + a.height - 1, static_cast<int>(std::ceil(cy + r + 1)));
   // The farthest and nearest point of pixel (x, y) from the centre.
   auto farthest = [&](int x, int y) {
-    return std::hypot(std::abs(x - cx) + 0.5, std::abs(y - cy) + 0.5);
+    return distance(std::abs(x - cx) + 0.5, std::abs(y - cy) + 0.5);
   };
   auto nearest = [&](int x, int y) {
-    return std::hypot(std::max(0.0, std::abs(x - cx) - 0.5), std::max(0.0, std::abs(y - cy) - 0.5));
+    return distance(std::max(0.0, std::abs(x - cx) - 0.5), std::max(0.0, std::abs(y - cy) - 0.5));
   };
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {
-      const double d = std::hypot(x - cx, y - cy);
+      const double d = distance(x - cx, y - cy);
       if (std::abs(d - r) > 0.85 || d < 1) continue;
       const double nx = (x - cx) / d;
       const double ny = (y - cy) / d;
@@ -304,8 +329,8 @@ bool Finder::refine(FoundBall& ball, std::vector<EdgePoint>& points, bool last) 
         inner = colourOf(pixel(ix, iy));
         const int jx = nearestPixel(cx + (r - s - 1.2) * nx);
         const int jy = nearestPixel(cy + (r - s - 1.2) * ny);
-        const double near1 = std::hypot(ix - cx, iy - cy);
-        const double near2 = std::hypot(jx - cx, jy - cy);
+        const double near1 = distance(ix - cx, iy - cy);
+        const double near2 = distance(jx - cx, jy - cy);
         if (image_.contains(jx, jy) && near1 - near2 > 0.5) {
           const Colour step = *inner - colourOf(pixel(jx, jy));
           const Colour rim = *inner - cloth_.colour;
@@ -445,12 +470,12 @@ bool usable(const ScreenImage& image, double diameterHint) {
          std::isfinite(diameterHint) && diameterHint >= 4 && diameterHint <= 400;
 }
 
-/// The commonest colour, counted in bins of 16 levels a channel over a sample of about 4096
+/// The commonest colour, counted in bins of 16 levels a channel over a sample of about 1024
 /// pixels, then averaged over the samples in its bin; the threshold follows its grain.
 Cloth clothOf(const ScreenImage& image) {
   const std::size_t count = image.pixels.size();
   const std::size_t stride = std::max<std::size_t>(
-      1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count) / 4096.0)));
+      1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count) / 1024.0)));
   // Rows and columns both sparse: every stride-th pixel of every stride-th row.
   const std::size_t width = static_cast<std::size_t>(image.area.width);
   const std::size_t height = static_cast<std::size_t>(image.area.height);
@@ -513,21 +538,23 @@ std::optional<FoundBall> findCueBall(const ScreenImage& image, double diameterHi
   const Finder finder(image, clothOf(image), diameterHint);
   const int step = std::max(2, static_cast<int>(diameterHint / 3));
   const PixelRect& a = image.area;
-  // Each blob looked at once: the rough centres already seen, white or not.
+  // Each white blob looked at once: the rough centres already seen. The centre is that of the
+  // white pixels alone, so a touching ball does not pull it off the cue ball, and on a striped
+  // ball it settles in a white cap, beside the band.
   std::vector<PrecisePoint> seen;
   std::optional<FoundBall> found;
   for (int y = a.y + step / 2; y < a.y + a.height; y += step) {
     for (int x = a.x + step / 2; x < a.x + a.width; x += step) {
       if (!finder.isWhite(x, y)) continue;
       const auto near = [&](PrecisePoint p) {
-        return std::hypot(p.x - x, p.y - y) < 0.5 * diameterHint;
+        return distance(p.x - x, p.y - y) < 0.35 * diameterHint;
       };
       if (std::any_of(seen.begin(), seen.end(), near)) continue;
       const std::optional<PrecisePoint> rough =
-          finder.roughCentre({static_cast<double>(x), static_cast<double>(y)});
+          finder.roughCentre({static_cast<double>(x), static_cast<double>(y)}, true);
       if (!rough) continue;
       const auto same = [&](PrecisePoint p) {
-        return std::hypot(p.x - rough->x, p.y - rough->y) < 0.5 * diameterHint;
+        return distance(p.x - rough->x, p.y - rough->y) < 0.25 * diameterHint;
       };
       const bool before = std::any_of(seen.begin(), seen.end(), same);
       seen.push_back(*rough);

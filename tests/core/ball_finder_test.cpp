@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ class Dice {
  private:
   std::mt19937 engine_;
 };
+
+std::string hex(Rgb colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06X", colour);
+  return text;
+}
 
 std::string describe(const DrawnBall& ball, Rgb cloth) {
   char text[160];
@@ -100,6 +107,10 @@ struct Look {
   int lastNumber;
   bool numbered;
 };
+
+void PrintTo(const Look& look, std::ostream* out) {
+  *out << look.name;
+}
 
 class BallFinderAccuracy : public testing::TestWithParam<Look> {
  protected:
@@ -248,7 +259,7 @@ TEST(BallFinder, NoBallWhenNotWholeOrNotThere) {
   };
   for (const Case& c : cases) {
     for (const Rgb cloth : cloths) {
-      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(cloth));
+      SCOPED_TRACE(std::string(c.what) + " on " + hex(cloth));
       const ScreenImage image = drawBalls(area, cloth, c.balls, c.covers);
       const std::optional<FoundBall> found = findBall(image, c.pointer, c.hint);
       EXPECT_FALSE(found.has_value()) << "found at (" << found->centre.x << ", " << found->centre.y
@@ -323,7 +334,7 @@ TEST(BallFinderCueBall, NoneWithoutAWhiteBallOrWithTwo) {
   const PixelRect table{0, 0, 900, 500};
   for (const Rgb cloth : cloths) {
     const double d = dice.uniform(14, 28);
-    SCOPED_TRACE(std::to_string(cloth) + " D " + std::to_string(d));
+    SCOPED_TRACE(hex(cloth) + " D " + std::to_string(d));
     const std::vector<DrawnBall> noCue =
         scatteredBalls(dice, {9, 1, 10, 11, 8, 12, 15, 6}, d, table);
     EXPECT_FALSE(findCueBall(drawBalls(table, cloth, noCue), d).has_value());
