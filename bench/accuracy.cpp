@@ -502,7 +502,7 @@ void measurePrecisely(const Layout& layout, Family family, Vec2 ideal,
   const std::u16string keys = keysOf(layout, family);
   using accuracy::PointerOnLine;
   for (const auto& [pointer, potted] :
-       {std::pair{PointerOnLine::FarOnCloth, &tally.pottedOnTruthFar},
+       {std::pair{PointerOnLine::FarOnTable, &tally.pottedOnTruthFar},
         std::pair{PointerOnLine::FarOnScreen, &tally.pottedOnTruthScreen},
         std::pair{PointerOnLine::AimPoint, &tally.pottedOnTruthExact}})
     if (const auto aim = accuracy::preciseAimOnTruth(layout.table, layout.chain, keys, pointer))

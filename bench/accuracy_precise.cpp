@@ -133,12 +133,9 @@ std::optional<practice::Vec2> preciseAimOnTruth(const practice::TableGeometry& t
   if (!exact) return std::nullopt;
   if (pointer == PointerOnLine::AimPoint) return practice::Vec2{exact->x, exact->y};
   const practice::Vec2 cue = chain.front();
-  const caromin::PixelRect cloth{
-      static_cast<int>(std::ceil(table.edgeLeft)), static_cast<int>(std::ceil(table.edgeTop)),
-      static_cast<int>(std::floor(table.edgeRight) - std::ceil(table.edgeLeft)) + 1,
-      static_cast<int>(std::floor(table.edgeBottom) - std::ceil(table.edgeTop)) + 1};
   const auto far = caromin::farPixelOnLine(
-      {cue.x, cue.y}, *exact, pointer == PointerOnLine::FarOnCloth ? cloth : kScreenArea);
+      {cue.x, cue.y}, *exact,
+      pointer == PointerOnLine::FarOnTable ? caromin::aimReach(truth, kScreenArea) : kScreenArea);
   if (!far) return std::nullopt;
   return practice::Vec2{static_cast<double>(far->x), static_cast<double>(far->y)};
 }

@@ -37,7 +37,7 @@ struct PreciseShot {
 
 /// Where the pointer goes for the precise chain's exact aim point.
 enum class PointerOnLine {
-  FarOnCloth,   ///< the far pixel inside the cushion edges, as aimPrecisely puts it
+  FarOnTable,   ///< the far pixel out to the table's rails (aimReach), as aimPrecisely puts it
   FarOnScreen,  ///< the far pixel out to the screen's edge
   AimPoint,     ///< the exact aim point itself, not on a pixel
 };

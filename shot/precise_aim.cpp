@@ -124,16 +124,21 @@ PixelRect squareAround(ScreenPoint centre, double diameter) {
   return {centre.x - half, centre.y - half, 2 * half + 1, 2 * half + 1};
 }
 
-/// The pixels inside the cushion edges, cut to the screen.
-PixelRect clothArea(const PreciseTable& t, PixelRect screen) {
+/// The pixels between the cushion edges moved out by `margin`, cut to the screen.
+PixelRect tableArea(const PreciseTable& t, double margin, PixelRect screen) {
   const auto inside = [](double v) { return static_cast<int>(std::ceil(v)); };
   const auto last = [](double v) { return static_cast<int>(std::floor(v)); };
-  const int x0 = std::max(inside(t.leftEdge), screen.x);
-  const int y0 = std::max(inside(t.topEdge), screen.y);
-  const int x1 = std::min(last(t.rightEdge), screen.x + screen.width - 1);
-  const int y1 = std::min(last(t.bottomEdge), screen.y + screen.height - 1);
+  const int x0 = std::max(inside(t.leftEdge - margin), screen.x);
+  const int y0 = std::max(inside(t.topEdge - margin), screen.y);
+  const int x1 = std::min(last(t.rightEdge + margin), screen.x + screen.width - 1);
+  const int y1 = std::min(last(t.bottomEdge + margin), screen.y + screen.height - 1);
   return {x0, y0, std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1)};
 }
+
+/// How far the table reaches beyond its cushion edges: the cushions and the rails around them,
+/// which every game draws, are about two ball widths (a real table's are wider still). The
+/// pointer stays on the table: a click beside the game's window would not reach the game.
+constexpr double kRailsInBalls = 2;
 
 bool sensible(const PreciseTable& t) {
   for (double v : {t.ballDiameter, t.leftEdge, t.rightEdge, t.topEdge, t.bottomEdge})
@@ -253,6 +258,10 @@ std::optional<ScreenPoint> farPixelOnLine(PrecisePoint from, PrecisePoint toward
   return best;
 }
 
+PixelRect aimReach(const PreciseTable& table, PixelRect screenArea) {
+  return tableArea(table, kRailsInBalls * table.ballDiameter, screenArea);
+}
+
 std::optional<FoundBall> locateBall(const ScreenReader& screen, ScreenPoint pointer,
                                     double diameterHint) {
   if (!(diameterHint > 0) || !std::isfinite(diameterHint)) return std::nullopt;
@@ -271,14 +280,14 @@ std::optional<PreciseAim> aimPrecisely(std::u16string_view keys, const PreciseBa
 
   // The cue ball: the one the user named in a cue-ball bank, else the white ball on the cloth.
   std::optional<Point> cue = balls.cueBall;
-  const PixelRect cloth = clothArea(table, screenArea);
+  const PixelRect cloth = tableArea(table, 0, screenArea);
   if (!cue && cloth.width > 0 && cloth.height > 0) {
     if (const std::optional<ScreenImage> image = screen(cloth))
       if (const std::optional<FoundBall> found = findCueBall(*image, table.ballDiameter))
         cue = found->centre;
   }
   if (!cue) return onTheAimPoint;
-  const std::optional<ScreenPoint> far = farPixelOnLine(*cue, *exact, cloth);
+  const std::optional<ScreenPoint> far = farPixelOnLine(*cue, *exact, aimReach(table, screenArea));
   if (!far) return onTheAimPoint;
   return PreciseAim{*far, true};
 }

@@ -34,6 +34,10 @@ std::optional<PrecisePoint> preciseShotChain(std::u16string_view keys, const Pre
 /// coincide or `from` lies outside `limit`.
 std::optional<ScreenPoint> farPixelOnLine(PrecisePoint from, PrecisePoint towards, PixelRect limit);
 
+/// Where precise aiming may put the pointer: the table out to its outer edge (its cushions and
+/// rails, two ball widths beyond the cushion edges), cut to `screenArea`.
+PixelRect aimReach(const PreciseTable& table, PixelRect screenArea);
+
 /// What precise mode found and where it puts the pointer for a shot.
 struct PreciseAim {
   ScreenPoint pointer;        ///< the pixel the pointer goes to
@@ -51,7 +55,8 @@ std::optional<FoundBall> locateBall(const ScreenReader& screen, ScreenPoint poin
 
 /// The pointer's pixel for a complete shot: the exact aim point, then the cue ball (the one the
 /// user named, else the white ball found inside the cushions), then the far pixel on the line,
-/// out to the table's or the screen's edge. None when the chain has no aim point.
+/// out to the table's outer edge (its rails, two ball widths beyond the cushion edges) or the
+/// screen's edge. None when the chain has no aim point.
 std::optional<PreciseAim> aimPrecisely(std::u16string_view keys, const PreciseBalls& balls,
                                        const PreciseTable& table, const ScreenReader& screen,
                                        PixelRect screenArea);

@@ -110,7 +110,10 @@ TEST_F(PreciseShotTest, ACombinationIsAimedOnTheExactLineFromTheCueBall) {
   EXPECT_LT(degreesBetween(cue, exact, pointer), 0.03)
       << "pointer at " << pointer.x << "," << pointer.y;
   EXPECT_GT(std::hypot(pointer.x - cue.x, pointer.y - cue.y), 300) << "not far out on the line";
-  EXPECT_TRUE(pointer.x >= 80 && pointer.x <= 880 && pointer.y >= 100 && pointer.y <= 500)
+  // On the table: inside its rails, two ball widths beyond the cushion edges.
+  const double rails = 2 * kDiameter;
+  EXPECT_TRUE(pointer.x >= 80 - rails && pointer.x <= 880 + rails && pointer.y >= 100 - rails &&
+              pointer.y <= 500 + rails)
       << "off the table";
   EXPECT_EQ(status(), u"精确瞄准");
   EXPECT_EQ(shot().aimPoint,
