@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "panel/main_panel.h"
+#include "platform/fake/drawn_balls.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/number_text.h"
@@ -33,6 +36,7 @@
 #include "settings/data_file.h"
 #include "settings/save_record_dialog.h"
 #include "settings/settings_record.h"
+#include "shot/ball_finder.h"
 
 namespace caromin::fuzz {
 
@@ -775,6 +779,55 @@ inline Finding runCodec(Bytes input) {
                              [](char b) { return static_cast<unsigned char>(b) < 0x40; }),
            "decoding keeps every byte below 0x40 as itself");
   checkRoundTrip(decoded, e);
+  return e.first();
+}
+
+/// A screen for the ball finder: cloth with balls drawn anti-aliased at any centres and sizes
+/// (whole, touching, overlapping, cut by the edge), covers over them, then single pixels of any
+/// colour scattered anywhere; then the finder asked about any point, with any diameter hint,
+/// and asked for the cue ball. Whatever it returns must be a ball it could have seen.
+inline Finding runBallFinder(Bytes input) {
+  Expectations e;
+  InputReader in(input);
+  // Up to 160 x 160 pixels: a few ball widths around the pointer, as the program reads.
+  const PixelRect area{in.u16() % 4000 - 2000, in.u16() % 4000 - 2000, 1 + in.pick(160),
+                       1 + in.pick(160)};
+  const Rgb cloth = static_cast<Rgb>(in.byte() << 16 | in.byte() << 8 | in.byte());
+  std::vector<DrawnBall> balls(static_cast<std::size_t>(in.pick(6)));
+  for (DrawnBall& ball : balls) {
+    ball = poolBall(in.pick(16), area.x + (in.u16() % 2400) / 10.0 - 40,
+                    area.y + (in.u16() % 2400) / 10.0 - 40, 2 + (in.u16() % 600) / 10.0);
+  }
+  std::vector<DrawnCover> covers(static_cast<std::size_t>(in.pick(3)));
+  for (DrawnCover& cover : covers)
+    cover = {{area.x + in.pick(160), area.y + in.pick(160), in.pick(80), in.pick(80)},
+             static_cast<Rgb>(in.byte() << 16 | in.byte() << 8 | in.byte())};
+  ScreenImage image = drawBalls(area, cloth, balls, covers);
+  for (int dots = in.pick(64); dots > 0 && !in.done(); --dots) {
+    const std::size_t at = in.u16() % image.pixels.size();
+    image.pixels[at] = static_cast<Rgb>(in.byte() << 16 | in.byte() << 8 | in.byte());
+  }
+  const PrecisePoint near{area.x + in.u16() % 400 / 2.0 - 20, area.y + in.u16() % 400 / 2.0 - 20};
+  // Any hint, zero, negative and not a number among them.
+  const std::uint16_t raw = in.u16();
+  const double hint = raw == 0xFFFF   ? std::numeric_limits<double>::quiet_NaN()
+                      : raw == 0xFFFE ? std::numeric_limits<double>::infinity()
+                                      : (static_cast<int>(raw % 800) - 100) / 10.0;
+
+  const auto plausible = [&](const std::optional<FoundBall>& found, std::string_view what) {
+    if (!found) return;
+    const double d = found->diameter;
+    e.expect(std::isfinite(found->centre.x) && std::isfinite(found->centre.y) && std::isfinite(d) &&
+                 d > 0,
+             std::string(what) + ": a finite centre and a positive diameter");
+    e.expect(d <= std::max(area.width, area.height) + 1.0,
+             std::string(what) + ": no ball wider than the image");
+    e.expect(found->centre.x >= area.x - 0.5 && found->centre.x <= area.x + area.width - 0.5 &&
+                 found->centre.y >= area.y - 0.5 && found->centre.y <= area.y + area.height - 0.5,
+             std::string(what) + ": a whole ball's centre lies in the image");
+  };
+  plausible(findBall(image, near, hint), "findBall");
+  plausible(findCueBall(image, hint), "findCueBall");
   return e.first();
 }
 

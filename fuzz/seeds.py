@@ -144,6 +144,17 @@ SEEDS = {
         "beyond_the_table": "😀\u20ac\u00e9\ud800x\udc00".encode("utf-16-le", "surrogatepass"),
         "gbk_bytes": "设置".encode("cp936") + b"\x81\x30\xff\x80?",
     },
+    "ball_finder": {
+        # area at (0, 0), 100 x 100 on green cloth; one ball: number, centre, diameter in tenths
+        "one_ball": u16(2000) + u16(2000) + bytes([99, 99, 0x1D, 0x7F, 0x47, 1, 5])
+        + u16(900) + u16(905) + u16(206) + bytes([0, 0]) + u16(140) + u16(141) + u16(306),
+        "two_touching": u16(2000) + u16(2000) + bytes([119, 79, 0x1F, 0x5C, 0x9E, 2, 0])
+        + u16(803) + u16(801) + u16(200) + bytes([11]) + u16(1003) + u16(801) + u16(200)
+        + bytes([0, 0]) + u16(160) + u16(160) + u16(300),
+        "covered_at_the_edge": u16(1995) + u16(2000) + bytes([59, 59, 0x6E, 0x1E, 0x2A, 1, 8])
+        + u16(400) + u16(500) + u16(260) + bytes([1, 5, 5, 30, 30, 0, 0, 0, 3])
+        + u16(17) + bytes([255, 255, 255]) + u16(99) + u16(100) + u16(0xFFFF),
+    },
 }
 
 for target, seeds in SEEDS.items():

@@ -21,7 +21,8 @@ struct Target {
 constexpr Target kTargets[] = {{"data_file", runDataFile},
                                {"calibration_fields", runCalibrationFields},
                                {"panel_keys", runPanelKeys},
-                               {"codec", runCodec}};
+                               {"codec", runCodec},
+                               {"ball_finder", runBallFinder}};
 
 std::string targetName(const ::testing::TestParamInfo<Target>& info) {
   return info.param.name;
