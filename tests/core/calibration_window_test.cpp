@@ -69,11 +69,7 @@ class CalibrationWindowTest : public ProgramTest {
   Bytes readData() const { return readFileBytes(dataFile()); }
 
   static void fill(CalibrationWindow& form, const Fields& f) {
-    form.typeText("Text1", f.top);
-    form.typeText("Text2", f.bottom);
-    form.typeText("Text3", f.left);
-    form.typeText("Text4", f.right);
-    form.typeText("Text5", f.diameter);
+    fillCalibration(form, f.top, f.bottom, f.left, f.right, f.diameter);
   }
 
   static void expectFields(const CalibrationWindow& form, const Fields& expected) {

@@ -354,15 +354,7 @@ class DataFileFaultTest : public ProgramTest,
 
   CalibrationWindow& calibration() { return *program.get<CalibrationWindow>(); }
 
-  void fillFields() {
-    CalibrationWindow& form = calibration();
-    form.typeText("Text1", u"150");
-    form.typeText("Text2", u"450");
-    form.typeText("Text3", u"100");
-    form.typeText("Text4", u"700");
-    form.typeText("Text5", u"24");
-    form.typeText("Text6", u"1");
-  }
+  void fillFields() { fillCalibration(calibration(), u"150", u"450", u"100", u"700", u"24", u"1"); }
 
   void run(Handler handler) {
     CalibrationWindow& form = calibration();

@@ -60,10 +60,7 @@ class PreciseShotTest : public testing::ProgramTest {
   /// ball's leftmost pixel and H on its rightmost, on the ball at `ball`.
   void calibrateOn(Point ball) {
     CalibrationWindow& form = openCalibration();
-    form.typeText("Text1", u"100");
-    form.typeText("Text2", u"500");
-    form.typeText("Text3", u"80");
-    form.typeText("Text4", u"880");
+    testing::fillCalibration(form, u"100", u"500", u"80", u"880", u"");
     form.setFocus("Text5");
     const double half = kDiameter / 2;
     pointer(static_cast<int>(std::ceil(ball.x - half)), nearestPixel(ball.y));

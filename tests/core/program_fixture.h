@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panel/main_panel.h"
@@ -27,6 +29,19 @@ class LabelRecorder final : public WindowObserver {
     changes.push_back(name + u"." + field + u"=" + control.text());
   }
 };
+
+/// Types the cushion edges and the diameter into the calibration window's fields, and the
+/// dwell when one is given; confirms nothing.
+inline void fillCalibration(CalibrationWindow& form, std::u16string top, std::u16string bottom,
+                            std::u16string left, std::u16string right, std::u16string diameter,
+                            std::optional<std::u16string> dwell = std::nullopt) {
+  form.typeText("Text1", std::move(top));
+  form.typeText("Text2", std::move(bottom));
+  form.typeText("Text3", std::move(left));
+  form.typeText("Text4", std::move(right));
+  form.typeText("Text5", std::move(diameter));
+  if (dwell) form.typeText("Text6", std::move(*dwell));
+}
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -68,12 +83,7 @@ class ProgramTest : public ::testing::Test {
                  const std::u16string& left, const std::u16string& right,
                  const std::u16string& diameter, const std::u16string& dwell = u"1") {
     CalibrationWindow& form = openCalibration();
-    form.typeText("Text1", top);
-    form.typeText("Text2", bottom);
-    form.typeText("Text3", left);
-    form.typeText("Text4", right);
-    form.typeText("Text5", diameter);
-    form.typeText("Text6", dwell);
+    fillCalibration(form, top, bottom, left, right, diameter, dwell);
     form.fire(WindowEvent::Click, "Command2");
     wait(10);
   }

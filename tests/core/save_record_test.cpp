@@ -52,8 +52,7 @@ class SaveRecordTest : public ProgramTest {
   SaveRecordDialog* dialog() { return program.get<SaveRecordDialog>(); }
 
   void fill(const std::array<std::u16string, 5>& texts) {
-    const char* names[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
-    for (std::size_t i = 0; i < texts.size(); ++i) calibration().typeText(names[i], texts[i]);
+    fillCalibration(calibration(), texts[0], texts[1], texts[2], texts[3], texts[4]);
   }
 
   /// Presses "保存当前设置" and returns the dialog it opened, or nullptr.

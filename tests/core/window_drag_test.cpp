@@ -207,11 +207,7 @@ TEST_F(WindowDragTest, CentredWindowsOpenCentredWithTheirTitleRowLaidOut) {
     }
     // The save dialog, opened by the calibration window's save button.
     CalibrationWindow& calibration = openCalibration();
-    calibration.typeText("Text1", u"150");
-    calibration.typeText("Text2", u"450");
-    calibration.typeText("Text3", u"100");
-    calibration.typeText("Text4", u"700");
-    calibration.typeText("Text5", u"24");
+    testing::fillCalibration(calibration, u"150", u"450", u"100", u"700", u"24");
     calibration.fire(WindowEvent::Click, "Command1");
     Window* dialog = program.get(WindowId::SaveRecord);
     ASSERT_NE(dialog, nullptr);
