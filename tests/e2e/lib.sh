@@ -712,12 +712,7 @@ calibrate_and_shoot_after_storm() {
     wait_until 5 "precise aiming off in $ini" grep -qx 'preciseAiming=0' "$ini"
   fi
   focus "$CALIB"
-  capture_into "$CALIB" Text1 w 412 150
-  capture_into "$CALIB" Text2 s 412 450
-  capture_into "$CALIB" Text3 a 100 300
-  capture_into "$CALIB" Text4 d 700 300
-  capture_into "$CALIB" Text5 g 300 380
-  capture H 324 380
+  capture_table_into "$CALIB"
   set_dwell "$CALIB" 3
   click_calibration "$CALIB" Command2
   wait_window_gone "$pid" '^设置$'
@@ -754,6 +749,17 @@ capture_into() {
   click_calibration "$1" "$2"
   keys ctrl+a BackSpace
   capture "$3" "$4" "$5"
+}
+
+# capture_table_into CALIB_WID: points out the same table into fields that may hold text
+# already, each emptied first.
+capture_table_into() {
+  capture_into "$1" Text1 w 412 150
+  capture_into "$1" Text2 s 412 450
+  capture_into "$1" Text3 a 100 300
+  capture_into "$1" Text4 d 700 300
+  capture_into "$1" Text5 g 300 380
+  capture h 324 380
 }
 
 # set_dwell CALIB_WID SECONDS: replaces the dwell field's digit.

@@ -164,12 +164,7 @@ click_calibration "$CALIB" Command4   # 导入已有设置: no data file yet, wh
 wait_message_box "$PID" "$PANEL"
 confirm_message_box "$WINDOW" "$PID"
 focus "$CALIB"
-capture_into "$CALIB" Text1 w 412 150
-capture_into "$CALIB" Text2 s 412 450
-capture_into "$CALIB" Text3 a 100 300
-capture_into "$CALIB" Text4 d 700 300
-capture_into "$CALIB" Text5 g 300 380
-capture h 324 380
+capture_table_into "$CALIB"
 click_calibration "$CALIB" Command1   # 保存当前设置
 wait_window "$PID" '^Caromin 保存设置$'
 DIALOG=$WINDOW
