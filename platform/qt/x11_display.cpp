@@ -15,6 +15,9 @@ namespace caromin {
 
 namespace {
 
+/// The largest shared segment kept between reads: room for the magnifier's (far smaller) square.
+constexpr std::size_t kKeptShareBytes = 256 * 1024;
+
 /// Copies `part` into `image` at `at`; the whole image when it covers it, as the usual grab
 /// (wholly on the screen) does.
 void place(const QImage& part, QImage& image, QPoint at) {
@@ -187,7 +190,11 @@ QImage X11Display::grab(PixelRect rect) {
   const QRect onScreen = wanted.intersected(QRect(0, 0, width_, height_));
   if (onScreen.isEmpty()) return image;
   const QPoint at = onScreen.topLeft() - wanted.topLeft();
-  if (grabShared(onScreen, image, at) || grabPlain(onScreen, image, at)) return image;
+  const bool grabbed = grabShared(onScreen, image, at) || grabPlain(onScreen, image, at);
+  // The magnifier's small reads, ten a second, reuse one segment; a read the size of the table
+  // (precise aiming, once a shot) gives its memory back at once.
+  if (shared_.size > kKeptShareBytes) releaseShared();
+  if (grabbed) return image;
   return {};
 }
 

@@ -25,8 +25,15 @@ PID=$CAROMIN_PID
 # Controls of the other windows, by window title, in twips (left top width height): the
 # calibration window's fields, buttons, tick box and list, the save dialog's slot field and
 # buttons, the help window's link.
+# Not precise aiming's tick box: ticked, each shot reads the table's pixels into images the
+# table's size, and the memory measured below would follow the largest image read instead of
+# what the events leave behind (e2e.precise_aiming plays it).
+STORMED_CALIBRATION=()
+for control in "${!CALIBRATION[@]}"; do
+  [[ $control == Check3 ]] || STORMED_CALIBRATION+=("${CALIBRATION[$control]}")
+done
 declare -A CONTROLS=(
-  ['设置']="${CALIBRATION[*]/#/|}"
+  ['设置']="${STORMED_CALIBRATION[*]/#/|}"
   ['Caromin 保存设置']="|4200 120 255 270 |1320 960 735 255 |2520 960 735 255"
   ['如何使用']="|2880 2640 1575 255")
 
