@@ -73,41 +73,34 @@ std::optional<Point> ghostBallPoint(Point a, Point b, double diameter) {
 /// The bank point on a cushion's contact line at which a ball from `p1` rebounds to `p2`.
 std::optional<Point> bankPoint(Point p1, Point p2, char16_t cushion, const PreciseTable& t) {
   const ContactLines c = contactLinesOf(t);
-  double d1 = 0;
-  double d2 = 0;
+  double line = 0;
+  bool horizontal = true;
   switch (cushion) {
     case u'1':
-      d1 = p1.y - c.top;
-      d2 = p2.y - c.top;
+      line = c.top;
       break;
     case u'2':
-      d1 = c.bottom - p1.y;
-      d2 = c.bottom - p2.y;
+      line = c.bottom;
       break;
     case u'3':
-      d1 = p1.x - c.left;
-      d2 = p2.x - c.left;
+      line = c.left;
+      horizontal = false;
       break;
     case u'4':
-      d1 = c.right - p1.x;
-      d2 = c.right - p2.x;
+      line = c.right;
+      horizontal = false;
       break;
     default:
       return std::nullopt;
   }
-  const double sum = d1 + d2;
+  // Each ball's distance across the line; the bank divides the way in their proportion, which
+  // is the same whichever side the distances are counted from.
+  const auto across = [&](Point p) { return (horizontal ? p.y : p.x) - line; };
+  const double d1 = across(p1);
+  const double sum = d1 + across(p2);
   if (!(std::abs(sum) > kSamePoint)) return std::nullopt;
   const Point along = p1 + (p2 - p1) * (d1 / sum);
-  switch (cushion) {
-    case u'1':
-      return Point{along.x, c.top};
-    case u'2':
-      return Point{along.x, c.bottom};
-    case u'3':
-      return Point{c.left, along.y};
-    default:
-      return Point{c.right, along.y};
-  }
+  return horizontal ? Point{along.x, line} : Point{line, along.y};
 }
 
 bool isPocket(char16_t c) {
