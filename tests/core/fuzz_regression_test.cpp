@@ -30,11 +30,9 @@ std::string targetName(const ::testing::TestParamInfo<Target>& info) {
 
 class FuzzSeeds : public ::testing::TestWithParam<Target> {};
 
-// The seeds live beside the targets, two folders up from this file.
+// The seeds live beside the targets, in the source tree's fuzz/corpus.
 TEST_P(FuzzSeeds, RunWithoutFindings) {
-  const std::filesystem::path folder =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" /
-      "corpus" / GetParam().name;
+  const std::filesystem::path folder = std::filesystem::path(CAROMIN_FUZZ_CORPUS) / GetParam().name;
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
