@@ -143,8 +143,8 @@ class Finder {
   std::optional<FoundBall> fit(PrecisePoint rough) const;
   /// True when nothing inside most of the ball at `centre` has colour (the cue ball).
   bool colourless(PrecisePoint centre) const;
-  bool isWhite(int x, int y) const {
-    const Rgb c = pixel(x, y);
+  bool isWhite(int x, int y) const { return white(pixel(x, y)); }
+  static bool white(Rgb c) {
     const int low = std::min({redOf(c), greenOf(c), blueOf(c)});
     const int high = std::max({redOf(c), greenOf(c), blueOf(c)});
     return low >= 140 && high - low <= 48;
@@ -214,10 +214,17 @@ std::optional<PrecisePoint> Finder::seedNear(PrecisePoint near) const {
   return best;
 }
 
+/// Every how many pixels a disc of radius `reach` is sampled: every pixel for a ball of the usual
+/// sizes, and no more than about 450 samples for a very large one, whose middle needs no more.
+int sampleStep(double reach) {
+  return std::max(1, static_cast<int>(reach / 12));
+}
+
 std::optional<PrecisePoint> Finder::roughCentre(PrecisePoint seed, bool whiteOnly) const {
   const double window = 0.45 * diameter_;
+  const int step = sampleStep(window);
   PrecisePoint p = seed;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 12; ++round) {
     const PixelRect& a = image_.area;
     const int left = std::max(a.x, static_cast<int>(std::floor(p.x - window)));
     const int right = std::min(a.x + a.width - 1, static_cast<int>(std::ceil(p.x + window)));
@@ -226,8 +233,8 @@ std::optional<PrecisePoint> Finder::roughCentre(PrecisePoint seed, bool whiteOnl
     double sx = 0;
     double sy = 0;
     double n = 0;
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) {
+    for (int y = top; y <= bottom; y += step) {
+      for (int x = left; x <= right; x += step) {
         if ((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y) > window * window) continue;
         if (whiteOnly ? !isWhite(x, y) : !marked(x, y)) continue;
         sx += x;
@@ -235,11 +242,11 @@ std::optional<PrecisePoint> Finder::roughCentre(PrecisePoint seed, bool whiteOnl
         n += 1;
       }
     }
-    if (n < 0.25 * 3.14159 * window * window) return std::nullopt;
+    if (n * step * step < 0.25 * 3.14159 * window * window) return std::nullopt;
     const PrecisePoint next{sx / n, sy / n};
     const double moved = distance(next.x - p.x, next.y - p.y);
     p = next;
-    if (moved < 0.2) break;
+    if (moved < 0.2 * step) break;
   }
   return p;
 }
@@ -443,6 +450,7 @@ std::optional<FoundBall> Finder::fit(PrecisePoint rough) const {
 
 bool Finder::colourless(PrecisePoint centre) const {
   const double reach = 0.4 * diameter_;
+  const int step = sampleStep(reach);
   const PixelRect& a = image_.area;
   const int left = std::max(a.x, static_cast<int>(std::floor(centre.x - reach)));
   const int right = std::min(a.x + a.width - 1, static_cast<int>(std::ceil(centre.x + reach)));
@@ -450,8 +458,8 @@ bool Finder::colourless(PrecisePoint centre) const {
   const int bottom = std::min(a.y + a.height - 1, static_cast<int>(std::ceil(centre.y + reach)));
   int inside = 0;
   int coloured = 0;
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
+  for (int y = top; y <= bottom; y += step) {
+    for (int x = left; x <= right; x += step) {
       if ((x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) > reach * reach) {
         continue;
       }
@@ -543,13 +551,22 @@ std::optional<FoundBall> findCueBall(const ScreenImage& image, double diameterHi
   // ball it settles in a white cap, beside the band.
   std::vector<PrecisePoint> seen;
   std::optional<FoundBall> found;
+  // A table shows a few white blobs: the cue ball, the caps of the striped balls, the number
+  // discs. Far more of them, or more than a couple without colour that are no ball, is a light
+  // window or a pattern over the table: the search gives up there rather than search it all.
+  constexpr int kMostBlobs = 96;
+  constexpr int kMostColourless = 3;
+  int blobs = 0;
+  int colourless = 0;
   for (int y = a.y + step / 2; y < a.y + a.height; y += step) {
+    const Rgb* row = image.pixels.data() + static_cast<std::size_t>(y - a.y) * a.width;
     for (int x = a.x + step / 2; x < a.x + a.width; x += step) {
-      if (!finder.isWhite(x, y)) continue;
+      if (!Finder::white(row[x - a.x])) continue;
       const auto near = [&](PrecisePoint p) {
         return distance(p.x - x, p.y - y) < 0.35 * diameterHint;
       };
       if (std::any_of(seen.begin(), seen.end(), near)) continue;
+      if (++blobs > kMostBlobs) return std::nullopt;
       const std::optional<PrecisePoint> rough =
           finder.roughCentre({static_cast<double>(x), static_cast<double>(y)}, true);
       if (!rough) continue;
@@ -559,6 +576,7 @@ std::optional<FoundBall> findCueBall(const ScreenImage& image, double diameterHi
       const bool before = std::any_of(seen.begin(), seen.end(), same);
       seen.push_back(*rough);
       if (before || !finder.colourless(*rough)) continue;
+      if (++colourless > kMostColourless) return std::nullopt;
       const std::optional<FoundBall> ball = finder.fit(*rough);
       if (!ball) continue;
       // Two white balls: neither is known to be the cue ball.

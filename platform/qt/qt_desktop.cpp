@@ -151,10 +151,12 @@ std::optional<ScreenImage> QtDesktop::readScreen(PixelRect area) {
                          ? grabbed
                          : grabbed.convertToFormat(QImage::Format_RGB32);
   ScreenImage image{cut, {}};
-  image.pixels.reserve(static_cast<std::size_t>(cut.width) * static_cast<std::size_t>(cut.height));
-  for (int y = 0; y < cut.height; ++y) {
+  const auto width = static_cast<std::size_t>(cut.width);
+  image.pixels.resize(width * static_cast<std::size_t>(cut.height));
+  Rgb* out = image.pixels.data();
+  for (int y = 0; y < cut.height; ++y, out += width) {
     const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < cut.width; ++x) image.pixels.push_back(row[x] & 0xFFFFFFu);
+    for (std::size_t x = 0; x < width; ++x) out[x] = row[x] & 0xFFFFFFu;
   }
   return image;
 }

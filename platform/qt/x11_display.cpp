@@ -18,10 +18,10 @@ namespace {
 /// The largest shared segment kept between reads: room for the magnifier's (far smaller) square.
 constexpr std::size_t kKeptShareBytes = 256 * 1024;
 
-/// Copies `part` into `image` at `at`; the whole image when it covers it, as the usual grab
-/// (wholly on the screen) does.
+/// Copies `part` into `image` at `at`; into a null `image` (the usual grab, wholly on the
+/// screen) the whole of it.
 void place(const QImage& part, QImage& image, QPoint at) {
-  if (at.isNull() && part.size() == image.size()) {
+  if (image.isNull()) {
     image = part.copy();
     return;
   }
@@ -183,11 +183,16 @@ QImage X11Display::grab(PixelRect rect) {
   dropEvents();
   // Both reads give the server's pixels as they are: 32 bits a pixel only at these depths.
   if (depth_ != 24 && depth_ != 32) return {};
-  QImage image(rect.width, rect.height, QImage::Format_RGB32);
-  image.fill(Qt::black);
   // GetImage fails for any part outside the root window: fetch only what lies on the screen.
   const QRect wanted(rect.x, rect.y, rect.width, rect.height);
   const QRect onScreen = wanted.intersected(QRect(0, 0, width_, height_));
+  // The usual read, wholly on the screen, takes the server's pixels as they come; only a read
+  // reaching past the screen needs a black image to draw them into.
+  QImage image;
+  if (onScreen != wanted) {
+    image = QImage(rect.width, rect.height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+  }
   if (onScreen.isEmpty()) return image;
   const QPoint at = onScreen.topLeft() - wanted.topLeft();
   const bool grabbed = grabShared(onScreen, image, at) || grabPlain(onScreen, image, at);

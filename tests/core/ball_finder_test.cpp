@@ -348,5 +348,66 @@ TEST(BallFinderCueBall, NoneWithoutAWhiteBallOrWithTwo) {
   }
 }
 
+// A screen that is no table (a light window over the game, noise, a pattern) once made the cue
+// ball's search look at every white pixel against every blob already seen, for tens of seconds
+// at 1920 x 1080. Now it gives up early and says there is none; a ball elsewhere is never
+// taken from such a screen.
+TEST(BallFinderCueBall, NoneOnScreensThatAreNoTable) {
+  const PixelRect screen{0, 0, 1920, 1080};
+  const auto painted = [&](auto colourAt) {
+    ScreenImage image = drawBalls(screen, 0, {});
+    std::size_t i = 0;
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x) image.pixels[i++] = colourAt(x, y);
+    return image;
+  };
+  std::mt19937 random(5);
+  struct Case {
+    const char* what;
+    ScreenImage image;
+  };
+  const Case cases[] = {
+      {"white", drawBalls(screen, 0xFFFFFF, {})},
+      {"light grey", drawBalls(screen, 0xC8C8C8, {})},
+      {"a light window over most of the cloth, the cue ball beside it",
+       drawBalls(screen, greenCloth, {poolBall(0, 100.3, 100.6, 12), poolBall(9, 60, 160, 12)},
+                 {{{300, 200, 1500, 800}, 0xF0F0F0}})},
+      {"colour noise", painted([&](int, int) { return static_cast<Rgb>(random() & 0xFFFFFF); })},
+      {"white noise, one pixel in five white",
+       painted([&](int, int) { return random() % 5 == 0 ? 0xFFFFFFu : 0x000000u; })},
+      {"checkerboard of one pixel",
+       painted([](int x, int y) { return (x + y) % 2 ? 0xFFFFFFu : greenCloth; })},
+      {"checkerboard of half a ball",
+       painted([](int x, int y) { return (x / 6 + y / 6) % 2 ? 0xFFFFFFu : greenCloth; })},
+  };
+  for (const Case& c : cases) {
+    for (const double d : {4.0, 12.0, 60.0}) {
+      SCOPED_TRACE(std::string(c.what) + ", D " + std::to_string(d));
+      const std::optional<FoundBall> found = findCueBall(c.image, d);
+      EXPECT_FALSE(found.has_value()) << "found at (" << found->centre.x << ", " << found->centre.y
+                                      << ") D " << found->diameter;
+    }
+  }
+  // Hundreds of white balls: none of them is known to be the cue ball.
+  std::vector<DrawnBall> whites;
+  for (int k = 0; k < 300; ++k)
+    whites.push_back(poolBall(0, 20.5 + 40 * (k % 40), 20.5 + 40 * (k / 40), 16));
+  EXPECT_FALSE(findCueBall(drawBalls(screen, greenCloth, whites), 16).has_value());
+}
+
+// The ball named under the pointer on such a screen: none, whatever the diameter.
+TEST(BallFinder, NoneOnScreensThatAreNoTable) {
+  const PixelRect square{0, 0, 1001, 1001};
+  std::mt19937 random(6);
+  ScreenImage noise = drawBalls(square, 0, {});
+  for (Rgb& pixel : noise.pixels) pixel = static_cast<Rgb>(random() & 0xFFFFFF);
+  for (const ScreenImage& image : {drawBalls(square, 0xFFFFFF, {}), noise}) {
+    for (const double d : {4.0, 12.0, 60.0, 400.0}) {
+      SCOPED_TRACE("D " + std::to_string(d));
+      EXPECT_FALSE(findBall(image, {500, 500}, d).has_value());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace caromin
