@@ -116,6 +116,8 @@ enum class Text {
   // The program's own settings
   PanelFocusCheck,
   CannotSaveSettings,
+  CannotOpenSettingsForWriting,
+  SettingsTooLarge,
   // Precise aiming
   PreciseCheck,
   PreciseAimed,
@@ -243,6 +245,8 @@ inline constexpr std::array kTexts = {
     TextRow{Text::TooLarge, u"数据文件大于16MB,可能已损坏!", u"The data file is larger than 16 MB, it may be damaged!"},
     TextRow{Text::PanelFocusCheck, u"每杆结束后把键盘焦点交回主面板", u"Keys back to the panel after each shot"},
     TextRow{Text::CannotSaveSettings, u"无法保存设置文件!", u"Cannot save the settings file!"},
+    TextRow{Text::CannotOpenSettingsForWriting, u"无法打开设置文件以写入!", u"Cannot open the settings file for writing!"},
+    TextRow{Text::SettingsTooLarge, u"设置文件大于64KB,可能已损坏!", u"The settings file is larger than 64 KB, it may be damaged!"},
     TextRow{Text::PreciseCheck, u"精确瞄准(从屏幕读取球心)", u"Precise aiming (reads the screen)"},
     TextRow{Text::PreciseAimed, u"精确瞄准", u"Precise aim"},
     TextRow{Text::PreciseBallMissed, u"未找到球,用指针位置", u"Ball not found"},

@@ -12,6 +12,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/file_replacement.h"
+#include "platform/link_target.h"
 #include "platform/opened_file.h"
 #include "platform/temporary_names.h"
 #include "platform/text.h"
@@ -84,18 +85,6 @@ SettingsRecord decodeAt(const Chunk& chunk, std::size_t offset) {
     record[i] = static_cast<std::uint8_t>(chunk.bytes[offset + i]);
   }
   return decodeRecord(record);
-}
-
-/// The file a chain of symbolic links ends at, so that a linked data file is replaced where it
-/// lies and the link is kept.
-fs::path followLinks(fs::path file) {
-  std::error_code error;
-  for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(file, error)); ++hop) {
-    const fs::path target = fs::read_symlink(file, error);
-    if (error) break;
-    file = target.is_absolute() ? target : file.parent_path() / target;
-  }
-  return file;
 }
 
 /// Makes the data folder when it is missing, with the folders above it: in the user's data
@@ -206,7 +195,7 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   if (record.slot < 1 || record.slot > kSlotCount) return failure(language_, Text::BadSlot, file);
   if (auto error = ensureFolder(language_, file.parent_path())) return error;
 
-  const fs::path target = followLinks(file);
+  const fs::path target = linkTarget(file);
   if (holdsOddFile(target)) return failure(language_, Text::NotAFile, file);
 
   // Making a file in the folder is what fails when the lock file cannot be made: told as the

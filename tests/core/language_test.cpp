@@ -133,6 +133,8 @@ TEST(TextTableTest, EveryTextHasTheWindowsChineseAndAnEnglishCounterpart) {
       {Text::TooLarge, u"数据文件大于16MB,可能已损坏!"},
       {Text::PanelFocusCheck, u"每杆结束后把键盘焦点交回主面板"},
       {Text::CannotSaveSettings, u"无法保存设置文件!"},
+      {Text::CannotOpenSettingsForWriting, u"无法打开设置文件以写入!"},
+      {Text::SettingsTooLarge, u"设置文件大于64KB,可能已损坏!"},
       {Text::PreciseCheck, u"精确瞄准(从屏幕读取球心)"},
       {Text::PreciseAimed, u"精确瞄准"},
       {Text::PreciseBallMissed, u"未找到球,用指针位置"},
