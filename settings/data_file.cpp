@@ -129,6 +129,12 @@ CopyFailure copyWithRecord(const OpenedFile* old, FileReplacement& replacement,
   return CopyFailure::None;
 }
 
+/// The bytes of a file of `length` that lie past its last whole record of slots 1 to 10.
+StrayBytes strayBytesOf(std::uintmax_t length) {
+  const std::uintmax_t records = std::min<std::uintmax_t>(length / kRecordSize, kSlotCount);
+  return StrayBytes{length - records * kRecordSize, length};
+}
+
 }  // namespace
 
 DataFile::DataFile(Desktop& desktop, std::chrono::milliseconds lockWait, Language language)
@@ -190,7 +196,8 @@ std::optional<DataFileError> DataFile::createEmpty() const {
   return std::nullopt;
 }
 
-std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record) const {
+std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record,
+                                                   StrayBytes* stray) const {
   const fs::path& file = path_;
   if (record.slot < 1 || record.slot > kSlotCount) return failure(language_, Text::BadSlot, file);
   if (auto error = ensureFolder(language_, file.parent_path())) return error;
@@ -239,6 +246,9 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   }
   const bool present = old.has_value();
 
+  const std::uintmax_t newLength =
+      std::max<std::uintmax_t>(old ? old->size() : 0, slotOffset(record.slot) + kRecordSize);
+
   auto begun = FileReplacement::begin(target, permissions);
   if (std::holds_alternative<FileFailure>(begun)) return cannotCreate(present);
   FileReplacement& replacement = std::get<FileReplacement>(begun);
@@ -255,6 +265,7 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   old.reset();
   switch (replacement.commit()) {
     case FileReplacement::Outcome::Done:
+      if (stray != nullptr) *stray = strayBytesOf(newLength);
       return std::nullopt;
     case FileReplacement::Outcome::WriteFailed:
       return failure(language_, Text::CannotWrite, file);
@@ -262,6 +273,21 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
       return failure(language_, Text::CannotReplace, file);
   }
   return failure(language_, Text::CannotWrite, file);
+}
+
+std::optional<std::u16string> DataFile::strayBytesNotice(
+    const StrayBytes& stray, std::optional<std::uintmax_t>& toldAtLength) const {
+  if (stray.count == 0) {
+    toldAtLength.reset();
+    return std::nullopt;
+  }
+  if (toldAtLength == stray.fileLength) return std::nullopt;
+  toldAtLength = stray.fileLength;
+  // Not an error: the record was stored. Named as the file's errors name it.
+  std::u16string notice(textIn(language_, Text::StrayBytesKept));
+  notice += kLineBreak;
+  notice += pathText(path_);
+  return notice;
 }
 
 }  // namespace caromin
