@@ -25,6 +25,7 @@
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
+#include "sparse_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CAROMIN_UNDER_ADDRESS_SANITIZER 1
@@ -395,12 +396,13 @@ TEST_F(DataFileTest, BytesThatAreNoRecordAreToldOncePerStateOfTheFile) {
 }
 
 TEST_F(DataFileTest, FileFarLongerThanAnyWeWriteIsRefusedAndKept) {
-  // Files of holes: as long as they say, without taking the disk's space.
+  // Files of holes: as long as they say, without taking the disk's space on any system. The
+  // longest is past 32 bits, where a length cut to 32 bits would read as 0.
   const std::u16string_view tooLarge = u"数据文件大于16MB,可能已损坏!";
   const Bytes first = encoded(sampleRecord(1));
   const auto makeFile = [&](std::uintmax_t length) {
     writeFile(first);
-    fs::resize_file(file(), length);
+    ASSERT_TRUE(testing::resizeSparse(file(), length)) << length;
   };
   const auto onlyTheFile = [this] {
     std::vector<fs::path> names;
