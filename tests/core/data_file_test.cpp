@@ -651,6 +651,34 @@ TEST_F(DataFileTest, MissingRightsAreReportedAndKeepTheFile) {
   }
 }
 
+#if defined(_WIN32)
+TEST_F(DataFileTest, TheReadOnlyAttributeBindsEveryUser) {
+  // Windows' one permission holds for the administrator too. Under wine running as root the
+  // system itself would open the file for writing, and a save would replace it, writable.
+  const Bytes content = encoded(sampleRecord(1));
+  writeFile(content);
+  const fs::perms writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(file(), writable, fs::perm_options::remove);
+  ASSERT_EQ(fs::status(file()).permissions() & writable, fs::perms::none);
+
+  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(2))), u"无法打开数据文件以写入!",
+                file());
+  EXPECT_EQ(fs::status(file()).permissions() & writable, fs::perms::none);
+  EXPECT_EQ(fileBytes(), content);
+  EXPECT_EQ(trimmed(read(1)), sampleRecord(1)) << "reading it is allowed";
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder()))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{"Data.dat"});
+
+  // Writable again (and removable with the test's folder), it takes the same write.
+  fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add);
+  write(sampleRecord(2));
+  EXPECT_EQ(trimmed(read(2)), sampleRecord(2));
+}
+#endif
+
 TEST_F(DataFileTest, SlotsOutsideOneToTenAreRefused) {
   for (int slot : {0, -1, 11, 32767}) {
     SCOPED_TRACE(slot);

@@ -179,7 +179,13 @@ TEST_F(PreferencesFileTest, MissingRightsAreReportedAndKeepTheFile) {
       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   fs::permissions(settingsFile(), writable, fs::perm_options::remove);
   ASSERT_EQ(fs::status(settingsFile()).permissions() & writable, fs::perms::none);
+#if defined(_WIN32)
+  // Windows' read-only attribute binds every user, and the program honours it so even where
+  // the system would not (wine running as root).
+  const bool bypassed = false;
+#else
   const bool bypassed = std::ofstream(settingsFile(), std::ios::app).is_open();
+#endif
   if (bypassed) {
     fs::permissions(settingsFile(), fs::perms::owner_write, fs::perm_options::add);
     GTEST_SKIP() << "permission bits are not enforced";
