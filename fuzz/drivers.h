@@ -327,6 +327,10 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
   const std::vector<std::uint8_t> before =
       fileExisted ? fileBytes(Run::dataPath()) : std::vector<std::uint8_t>{};
   const std::size_t messages = run.desktop.messages.size();
+  // Bytes after slot 10 stay, and the first store that keeps them (per state of the file) says
+  // so in one notice.
+  const bool strayTold = fileExisted && before.size() > kSlotCount * kRecordSize &&
+                         run.program.state().strayBytesToldAtLength != before.size();
 
   const CalibrationResult expected =
       deriveCalibration({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
@@ -360,7 +364,13 @@ inline void confirmAndCheck(Run& run, Expectations& e) {
     e.expect(placeState() == placeBefore, "a refused store leaves the data file's place as it was");
     return;
   }
-  e.expect(run.desktop.messages.size() == messages, "an accepted calibration is stored quietly");
+  e.expect(run.desktop.messages.size() == messages + (strayTold ? 1 : 0),
+           "an accepted calibration is stored quietly, but for the one notice of bytes that "
+           "are no record");
+  if (strayTold && run.desktop.messages.size() == messages + 1)
+    e.expect(
+        run.desktop.messages.back().rfind(textIn(Language::Chinese, Text::StrayBytesKept), 0) == 0,
+        "the notice of bytes that are no record says so");
   if (!fileExisted) {
     e.expect(!std::filesystem::exists(Run::dataPath()), "confirming never creates the data file");
     return;

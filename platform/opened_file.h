@@ -17,6 +17,7 @@ class OpenedFile {
   enum class Access {
     Read,
     /// Opened for writing too, though only read: proves that the user may change the file.
+    /// A file with Windows' read-only attribute is Denied, whoever runs the program.
     ReadWrite,
   };
 

@@ -188,8 +188,13 @@ void CalibrationWindow::confirmCalibration() {
     // Stored under the Chinese title in every language, so that the file does not depend on
     // the language of the copy that wrote it; shown in the program's language when loaded.
     if (const auto previous = fieldsAsRecord(
-            kPreviousSlot, std::u16string(textIn(Language::Chinese, Text::PreviousTitle))))
-      if (const auto error = file_.writeRecord(*previous)) desktop().messageBox(error->message);
+            kPreviousSlot, std::u16string(textIn(Language::Chinese, Text::PreviousTitle)))) {
+      StrayBytes stray;
+      if (const auto error = file_.writeRecord(*previous, &stray))
+        desktop().messageBox(error->message);
+      else if (const auto notice = file_.strayBytesNotice(stray, g.strayBytesToldAtLength))
+        desktop().messageBox(*notice);
+    }
   }
   program_.keepPanelTopmost();
   closeToPanel();

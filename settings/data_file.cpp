@@ -12,6 +12,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/file_replacement.h"
+#include "platform/link_target.h"
 #include "platform/opened_file.h"
 #include "platform/temporary_names.h"
 #include "platform/text.h"
@@ -86,18 +87,6 @@ SettingsRecord decodeAt(const Chunk& chunk, std::size_t offset) {
   return decodeRecord(record);
 }
 
-/// The file a chain of symbolic links ends at, so that a linked data file is replaced where it
-/// lies and the link is kept.
-fs::path followLinks(fs::path file) {
-  std::error_code error;
-  for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(file, error)); ++hop) {
-    const fs::path target = fs::read_symlink(file, error);
-    if (error) break;
-    file = target.is_absolute() ? target : file.parent_path() / target;
-  }
-  return file;
-}
-
 /// Makes the data folder when it is missing, with the folders above it: in the user's data
 /// folder ($XDG_DATA_HOME) these need not exist yet on a fresh account.
 std::optional<DataFileError> ensureFolder(Language language, const fs::path& folder) {
@@ -138,6 +127,12 @@ CopyFailure copyWithRecord(const OpenedFile* old, FileReplacement& replacement,
     at += length;
   }
   return CopyFailure::None;
+}
+
+/// The bytes of a file of `length` that lie past its last whole record of slots 1 to 10.
+StrayBytes strayBytesOf(std::uintmax_t length) {
+  const std::uintmax_t records = std::min<std::uintmax_t>(length / kRecordSize, kSlotCount);
+  return StrayBytes{length - records * kRecordSize, length};
 }
 
 }  // namespace
@@ -201,12 +196,13 @@ std::optional<DataFileError> DataFile::createEmpty() const {
   return std::nullopt;
 }
 
-std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record) const {
+std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record,
+                                                   StrayBytes* stray) const {
   const fs::path& file = path_;
   if (record.slot < 1 || record.slot > kSlotCount) return failure(language_, Text::BadSlot, file);
   if (auto error = ensureFolder(language_, file.parent_path())) return error;
 
-  const fs::path target = followLinks(file);
+  const fs::path target = linkTarget(file);
   if (holdsOddFile(target)) return failure(language_, Text::NotAFile, file);
 
   // Making a file in the folder is what fails when the lock file cannot be made: told as the
@@ -250,6 +246,9 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   }
   const bool present = old.has_value();
 
+  const std::uintmax_t newLength =
+      std::max<std::uintmax_t>(old ? old->size() : 0, slotOffset(record.slot) + kRecordSize);
+
   auto begun = FileReplacement::begin(target, permissions);
   if (std::holds_alternative<FileFailure>(begun)) return cannotCreate(present);
   FileReplacement& replacement = std::get<FileReplacement>(begun);
@@ -266,6 +265,7 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
   old.reset();
   switch (replacement.commit()) {
     case FileReplacement::Outcome::Done:
+      if (stray != nullptr) *stray = strayBytesOf(newLength);
       return std::nullopt;
     case FileReplacement::Outcome::WriteFailed:
       return failure(language_, Text::CannotWrite, file);
@@ -273,6 +273,21 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record)
       return failure(language_, Text::CannotReplace, file);
   }
   return failure(language_, Text::CannotWrite, file);
+}
+
+std::optional<std::u16string> DataFile::strayBytesNotice(
+    const StrayBytes& stray, std::optional<std::uintmax_t>& toldAtLength) const {
+  if (stray.count == 0) {
+    toldAtLength.reset();
+    return std::nullopt;
+  }
+  if (toldAtLength == stray.fileLength) return std::nullopt;
+  toldAtLength = stray.fileLength;
+  // Not an error: the record was stored. Named as the file's errors name it.
+  std::u16string notice(textIn(language_, Text::StrayBytesKept));
+  notice += kLineBreak;
+  notice += pathText(path_);
+  return notice;
 }
 
 }  // namespace caromin

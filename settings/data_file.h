@@ -35,6 +35,14 @@ struct DataFileError {
   std::u16string message;
 };
 
+/// Bytes of the data file that belong to no record, found by a write that kept them: those
+/// after slot 10 and a last record cut short. Other programs may have put them there, so a
+/// write never drops them, but the user hears of them once.
+struct StrayBytes {
+  std::uintmax_t count = 0;       ///< none: the file is whole records
+  std::uintmax_t fileLength = 0;  ///< the file's length after the write
+};
+
 /// A record read from the file, or why it could not be read.
 using RecordRead = std::variant<SettingsRecord, DataFileError>;
 
@@ -80,8 +88,17 @@ class DataFile {
   /// both keep their records; a write that cannot get the lock within the wait changes
   /// nothing. Holding the lock, it removes the temporary files that killed writes left.
   /// Refused, with the file kept: a file the user cannot write (read-only), one that is not
-  /// an ordinary file, one longer than kLargestDataFile.
-  std::optional<DataFileError> writeRecord(const SettingsRecord& record) const;
+  /// an ordinary file, one longer than kLargestDataFile. A write that succeeds puts in `stray`
+  /// (when given) the bytes it kept that belong to no record.
+  std::optional<DataFileError> writeRecord(const SettingsRecord& record,
+                                           StrayBytes* stray = nullptr) const;
+  /// The notice of the bytes a write kept that belong to no record, said once for each state
+  /// of the file: `toldAtLength` holds the file's length when it was last said (none since the
+  /// file was last found to be whole records) and follows what is said. The length is what a
+  /// user or another program changes when it adds to the file, and what this program's own
+  /// writes leave as it was: every save would otherwise repeat the notice.
+  std::optional<std::u16string> strayBytesNotice(const StrayBytes& stray,
+                                                 std::optional<std::uintmax_t>& toldAtLength) const;
   /// Creates the data folder and an empty data file, each only when missing.
   std::optional<DataFileError> createEmpty() const;
 

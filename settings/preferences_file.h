@@ -1,8 +1,12 @@
 #pragma once
 /// The program's own settings file, Caromin.ini in the data folder beside the data file (whose
-/// format stays as it is): one `name=value` a line. Reading never fails: a missing, unreadable
-/// or garbled file, or a line the program does not know, leaves the defaults. Writing makes the
-/// data folder when it is missing and replaces the file whole.
+/// format stays as it is): one `name=value` a line, "\n" or "\r\n" line ends, a UTF-8
+/// byte-order mark allowed before the first. Reading never fails: a missing, unreadable or
+/// garbled file, or a line the program does not know, leaves the defaults. Writing makes the
+/// data folder when it is missing and replaces the file whole, changing only the lines of the
+/// program's own settings: comments and the settings of other versions stay. As with the data
+/// file, a linked file is replaced where the link leads, and a file the user made read-only or
+/// one longer than any settings file is refused with a message and kept.
 #include <filesystem>
 #include <optional>
 #include <string>

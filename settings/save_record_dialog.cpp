@@ -84,10 +84,13 @@ void SaveRecordDialog::saveRecord() {
     }
     d.messageBox(program_.say(Text::DataFileCreated));
   }
-  if (const auto error = file_.writeRecord(*record)) {
+  StrayBytes stray;
+  if (const auto error = file_.writeRecord(*record, &stray)) {
     d.messageBox(error->message);
     return;
   }
+  if (const auto notice = file_.strayBytesNotice(stray, program_.state().strayBytesToldAtLength))
+    d.messageBox(*notice);
   program_.unload(kId);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// The program-wide values: the published table calibration and the state of the shot being
 /// entered. One instance lives in the program; the windows and the shot logic share it.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -81,6 +82,9 @@ struct ProgramState {
   std::optional<double> fittedDiameter;
   PreciseTable preciseTable;              ///< published with the calibration, for precise aiming
   Language language = Language::Chinese;  ///< what every window speaks
+  /// The data file's length when the user was last told that it holds bytes that belong to no
+  /// record; none while it is whole records. Saves tell of them once, not every time.
+  std::optional<std::uintmax_t> strayBytesToldAtLength;
 };
 
 }  // namespace caromin

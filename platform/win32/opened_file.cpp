@@ -34,6 +34,13 @@ std::variant<OpenedFile, FileFailure> OpenedFile::open(const std::filesystem::pa
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return FileFailure::NotRegular;
   }
+  // The read-only attribute is Windows' one permission, and it binds every user: opening for
+  // writing would fail on Windows itself, but not under wine running as root. Told here, so that
+  // a read-only file is refused the same way everywhere rather than replaced by a rename.
+  if (access == Access::ReadWrite && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return FileFailure::Denied;
+  }
   const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE file =
       CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

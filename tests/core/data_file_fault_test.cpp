@@ -70,6 +70,8 @@ struct Outcome {
   /// the record written. Otherwise the list stays empty, the fields keep what was typed and
   /// the file keeps every byte.
   bool done = true;
+  /// An error ("错误!" first); otherwise a notice that comes with the work done.
+  bool error = true;
 };
 
 constexpr std::u16string_view kImportMissing = u"错误!没有找到存放设置的数据文件!";
@@ -84,6 +86,7 @@ constexpr std::u16string_view kDiskFull = u"写入数据文件时出错";
 constexpr std::u16string_view kNotAFile = u"数据文件不是普通文件,无法使用!";
 constexpr std::u16string_view kTooLarge = u"数据文件大于16MB,可能已损坏!";
 constexpr std::u16string_view kBusy = u"数据文件正被另一个程序使用,请稍后再试!";
+constexpr std::u16string_view kStrayBytesKept = u"数据文件末尾有不属于任何记录的字节,已原样保留!";
 
 constexpr Outcome kWorks{};
 constexpr Outcome exactly(std::u16string_view text, bool done = false) {
@@ -91,6 +94,9 @@ constexpr Outcome exactly(std::u16string_view text, bool done = false) {
 }
 constexpr Outcome inFile(std::u16string_view text, bool done = false) {
   return {text, Where::File, done};
+}
+constexpr Outcome noticeInFile(std::u16string_view text) {
+  return {text, Where::File, true, false};
 }
 constexpr Outcome inFolder(std::u16string_view text) {
   return {text, Where::Folder, false};
@@ -146,7 +152,11 @@ const FaultRow kFaults[] = {
     // The import lists the complete records and says the rest is torn; slot 4 is the torn
     // one, slot 10 lies past the end and reads as empty.
     {Fault::TornLength, "TornLength", {inFile(kTorn, true), inFile(kTorn), kWorks, kWorks, kWorks}},
-    {Fault::Garbage, "Garbage", {inFile(kTorn, true), kWorks, kWorks, kWorks, kWorks}},
+    // Writes keep what lies after slot 10, and say so.
+    {Fault::Garbage,
+     "Garbage",
+     {inFile(kTorn, true), kWorks, kWorks, noticeInFile(kStrayBytesKept),
+      noticeInFile(kStrayBytesKept)}},
     {Fault::DiskFull, "DiskFull", {kWorks, kWorks, kWorks, inFile(kDiskFull), inFile(kDiskFull)}},
 };
 
@@ -416,7 +426,7 @@ class DataFileFaultTest : public ProgramTest,
       return;
     }
     const fs::path where = outcome.where == Where::File ? dataFile() : folder();
-    EXPECT_EQ(message.rfind(u"错误!", 0), 0u);
+    EXPECT_EQ(message.rfind(u"错误!", 0) == 0, outcome.error);
     EXPECT_NE(message.find(outcome.message), std::u16string::npos);
     EXPECT_NE(message.find(u"\n\r" + utf8ToUtf16(where.string())), std::u16string::npos);
   }

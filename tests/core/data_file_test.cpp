@@ -25,6 +25,7 @@
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
+#include "sparse_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CAROMIN_UNDER_ADDRESS_SANITIZER 1
@@ -331,13 +332,77 @@ TEST_F(DataFileTest, LargeGarbageFileIsReadAndWrittenWithoutHarm) {
   EXPECT_TRUE(std::equal(after.begin(), after.begin() + 76, garbage.begin()));
 }
 
+TEST_F(DataFileTest, AWriteKeepsAndNamesTheBytesThatAreNoRecord) {
+  // Those after slot 10 and a last record cut short; a write that reaches past a cut-short
+  // record makes it part of a slot.
+  struct Case {
+    const char* name;
+    std::size_t length;  // of the file before, every byte 0x41
+    int slot;
+    std::uintmax_t stray;
+  };
+  const Case cases[] = {
+      {"no file", 0, 3, 0},
+      {"whole records", 76, 1, 0},
+      {"a record cut short", 40, 1, 2},
+      {"a record cut short, written over", 40, 2, 0},
+      {"a record cut short, written past", 40, 4, 0},
+      {"after slot 10", 385, 3, 5},
+      {"after slot 10, written there", 385, 10, 5},
+      {"an eleventh record", 418, 1, 38},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder());
+    if (c.length > 0) writeFile(Bytes(c.length, 0x41));
+    StrayBytes stray{99, 99};
+    ASSERT_FALSE(dataFile_.writeRecord(sampleRecord(c.slot), &stray));
+    const Bytes after = fileBytes();
+    EXPECT_EQ(stray.count, c.stray);
+    EXPECT_EQ(stray.fileLength, after.size());
+    // Kept byte for byte.
+    const std::size_t from = after.size() - static_cast<std::size_t>(c.stray);
+    EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(from), after.end()),
+              Bytes(static_cast<std::size_t>(c.stray), 0x41));
+  }
+  // A write that fails says nothing of them.
+  StrayBytes untouched{7, 7};
+  SettingsRecord outside = sampleRecord(1);
+  outside.slot = 11;
+  ASSERT_TRUE(dataFile_.writeRecord(outside, &untouched));
+  EXPECT_EQ(untouched.count, 7u);
+}
+
+TEST_F(DataFileTest, BytesThatAreNoRecordAreToldOncePerStateOfTheFile) {
+  const std::u16string path = u"\n\r" + utf8ToUtf16(file().string());
+  const std::u16string chinese = u"数据文件末尾有不属于任何记录的字节,已原样保留!" + path;
+  const std::u16string english =
+      u"The data file ends with bytes that belong to no record, they were kept as they are!" + path;
+  std::optional<std::uintmax_t> told;
+  const auto notice = [&](std::uintmax_t count, std::uintmax_t length) {
+    return dataFile_.strayBytesNotice(StrayBytes{count, length}, told);
+  };
+  EXPECT_EQ(notice(0, 380), std::nullopt);
+  EXPECT_EQ(notice(5, 385), chinese);
+  EXPECT_EQ(notice(5, 385), std::nullopt) << "the same file again";
+  EXPECT_EQ(notice(6, 386), chinese) << "a file that grew since";
+  EXPECT_EQ(notice(2, 40), chinese) << "another file";
+  EXPECT_EQ(notice(0, 380), std::nullopt) << "whole records";
+  EXPECT_EQ(notice(2, 40), chinese) << "the same tail once more after whole records";
+  std::optional<std::uintmax_t> toldInEnglish;
+  EXPECT_EQ(DataFile(desktop_, kDataFileLockWait, Language::English)
+                .strayBytesNotice(StrayBytes{5, 385}, toldInEnglish),
+            english);
+}
+
 TEST_F(DataFileTest, FileFarLongerThanAnyWeWriteIsRefusedAndKept) {
-  // Files of holes: as long as they say, without taking the disk's space.
+  // Files of holes: as long as they say, without taking the disk's space on any system. The
+  // longest is past 32 bits, where a length cut to 32 bits would read as 0.
   const std::u16string_view tooLarge = u"数据文件大于16MB,可能已损坏!";
   const Bytes first = encoded(sampleRecord(1));
   const auto makeFile = [&](std::uintmax_t length) {
     writeFile(first);
-    fs::resize_file(file(), length);
+    ASSERT_TRUE(testing::resizeSparse(file(), length)) << length;
   };
   const auto onlyTheFile = [this] {
     std::vector<fs::path> names;
@@ -585,6 +650,34 @@ TEST_F(DataFileTest, MissingRightsAreReportedAndKeepTheFile) {
     EXPECT_EQ(trimmed(read(2)), sampleRecord(2));
   }
 }
+
+#if defined(_WIN32)
+TEST_F(DataFileTest, TheReadOnlyAttributeBindsEveryUser) {
+  // Windows' one permission holds for the administrator too. Under wine running as root the
+  // system itself would open the file for writing, and a save would replace it, writable.
+  const Bytes content = encoded(sampleRecord(1));
+  writeFile(content);
+  const fs::perms writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(file(), writable, fs::perm_options::remove);
+  ASSERT_EQ(fs::status(file()).permissions() & writable, fs::perms::none);
+
+  expectMessage(errorOf(dataFile_.writeRecord(sampleRecord(2))), u"无法打开数据文件以写入!",
+                file());
+  EXPECT_EQ(fs::status(file()).permissions() & writable, fs::perms::none);
+  EXPECT_EQ(fileBytes(), content);
+  EXPECT_EQ(trimmed(read(1)), sampleRecord(1)) << "reading it is allowed";
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder()))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{"Data.dat"});
+
+  // Writable again (and removable with the test's folder), it takes the same write.
+  fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add);
+  write(sampleRecord(2));
+  EXPECT_EQ(trimmed(read(2)), sampleRecord(2));
+}
+#endif
 
 TEST_F(DataFileTest, SlotsOutsideOneToTenAreRefused) {
   for (int slot : {0, -1, 11, 32767}) {

@@ -347,6 +347,48 @@ TEST_F(SaveRecordTest, SavingASlotAgainReplacesOnlyThatSlot) {
   EXPECT_TRUE(desktop.messages.empty());
 }
 
+TEST_F(SaveRecordTest, BytesThatAreNoRecordAreKeptAndToldOncePerStateOfTheFile) {
+  // Ten slots and a tail another program left: every save keeps it, the first one says so.
+  const std::u16string told =
+      u"数据文件末尾有不属于任何记录的字节,已原样保留!\n\r" + utf8ToUtf16(dataFile().string());
+  const Bytes tail = ascii("torn!");
+  Bytes before = slots(10);
+  before.insert(before.end(), tail.begin(), tail.end());
+  writeData(before);
+
+  save(u"3", u"first");
+  EXPECT_EQ(dialog(), nullptr) << "the record was stored: the dialog closes all the same";
+  EXPECT_EQ(desktop.messages, std::vector<std::u16string>{told});
+  const Bytes data = readData();
+  EXPECT_EQ(slice(data, 76, 38), recordBytes(3, ascii("first"), 150, 450, 100, 700, 24, 0));
+  EXPECT_EQ(slice(data, 380, 5), tail);
+
+  // The same file again, by the dialog or by confirming (slot 10): nothing new to tell.
+  save(u"4", u"second");
+  calibration().fire(WindowEvent::Click, "Command2");
+  EXPECT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(slice(readData(), 380, 5), tail);
+
+  // A file changed since: longer, or whole records, then the tail put back.
+  const auto saveAgain = [this] {
+    openCalibration();
+    fill({u"150", u"450", u"100", u"700", u"24"});
+    save(u"5", u"");
+    ASSERT_EQ(dialog(), nullptr);
+  };
+  Bytes longer = slots(10);
+  longer.insert(longer.end(), 39, 0x55);  // an eleventh record is no slot
+  writeData(longer);
+  desktop.messages.clear();
+  saveAgain();
+  EXPECT_EQ(desktop.messages, std::vector<std::u16string>{told});
+  writeData(slots(10));
+  saveAgain();
+  writeData(before);
+  saveAgain();
+  EXPECT_EQ(desktop.messages, (std::vector<std::u16string>{told, told}));
+}
+
 TEST_F(SaveRecordTest, StoresTheFieldsAsTheyAreWhenConfirmed) {
   writeData({});
   SaveRecordDialog* opened = openDialog();
