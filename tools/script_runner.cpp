@@ -1,5 +1,6 @@
 #include "tools/script_runner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -10,18 +11,21 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "console/shown_text.h"
 #include "panel/main_panel.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
 #include "program/program.h"
 #include "tools/script_lines.h"
-#include "tools/shown_text.h"
 
 namespace caromin {
 
 namespace {
+
+using console::shownText;
 
 /// The longest time one wait line may cover: an hour of virtual time.
 constexpr long long kLongestWaitMs = 3'600'000;
@@ -268,12 +272,24 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
         << "); set TMPDIR to a writable folder\n";
     return 2;
   }
+  // A transcript that cannot be written (a closed or full output, a reader gone) is no
+  // success: the run stops there and says so. Checked after every line, while the write's
+  // own error number is still at hand.
+  const auto lost = [&] {
+    const int error = errno;
+    err << "caromin-script: cannot write the transcript to standard output ("
+        << (error != 0 ? std::generic_category().message(error) : std::string("write error"))
+        << ")\n";
+    return 1;
+  };
   ScriptLines lines(in);
   std::string text;
   int number = 0;
   for (;;) {
     // Whoever types the script line by line sees what each line did before typing the next.
+    errno = 0;
     if (!lines.moreAtHand()) out.flush();
+    if (!out) return lost();
     const ScriptLines::Result result = lines.next(text);
     if (result == ScriptLines::Result::End) break;
     ++number;
@@ -286,6 +302,7 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string_view rest = text;
     const std::string_view command = word(rest);
     if (command.empty() || command.front() == '#') continue;
+    errno = 0;
     try {
       run->run(command, rest);
     } catch (const ScriptError& e) {
@@ -293,9 +310,12 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
       err << "caromin-script: line " << number << ": " << e.message << '\n';
       return 2;
     }
+    if (!out) return lost();
     if (run->ended()) break;
   }
+  errno = 0;
   out.flush();
+  if (!out) return lost();
   return 0;
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/shown_text.h"
+#include "console/standard_streams.h"
 #include "practice/table/layout_file.h"
 #include "practice/table/rack.h"
 #include "practice/table/table_frame.h"
@@ -36,12 +38,19 @@ int failure(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: the X connection must not become standard output, where
+  // --events writes.
+  console::takeStandardStreams();
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) return usageError(parsed.error);
   const TableOptions& options = *parsed.options;
   if (options.help) {
     std::fputs(kUsage, stdout);
-    return 0;
+    std::string why;
+    if (console::flushStandardOutput(why)) return 0;
+    std::fprintf(stderr, "caromin-table: cannot write the help to standard output (%s)\n",
+                 why.c_str());
+    return 1;
   }
   RackSource source;
   if (options.layoutPath) {
@@ -82,7 +91,8 @@ int main(int argc, char** argv) {
   std::vector<practice::Ball> balls;
   if (source.layout) {
     const auto placed = placeLayout(*source.layout, *frame, error);
-    if (!placed) return failure("layout " + source.layoutName + ": " + error);
+    if (!placed)
+      return failure("layout " + console::shownText(source.layoutName, 120) + ": " + error);
     balls = *placed;
   } else {
     balls = randomRack(*frame, source.seed);

@@ -1,8 +1,8 @@
-#include "tools/shown_text.h"
+#include "console/shown_text.h"
 
 #include <cstdint>
 
-namespace caromin {
+namespace console {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string shownText(std::string_view text, std::size_t limit) {
   return out;
 }
 
-}  // namespace caromin
+}  // namespace console
