@@ -1,9 +1,13 @@
 // caromin-table: a pool table seen from above, to try Caromin on. Table coordinates are
 // screen pixels, so the program works in physical pixels whatever the display's scaling.
+#include <unistd.h>
 #include <QApplication>
 #include <QScreen>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -24,6 +28,9 @@ using namespace practice::table;
 /// Caromin puts its panel's top 1995 twips (133 pixels) above the bottom of the screen; by
 /// default the table fills the screen above that line, so that the panel never covers it.
 constexpr int kPanelStripPixels = 1995 / 15;
+
+/// How long the table, closed, waits for standard output to take the events still waiting.
+constexpr std::chrono::milliseconds kLastEventsWait{1000};
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "caromin-table: %s\n%s", message.c_str(), kUsage);
@@ -65,7 +72,8 @@ int main(int argc, char** argv) {
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     return failure("no display to show the table on (DISPLAY is not set)");
   }
-  // A reader of --events that goes away (a pipe closed early) does not end the table.
+  // A reader of --events that goes away (a pipe closed early) does not end the table: the
+  // write fails, and the table says so on standard error.
   std::signal(SIGPIPE, SIG_IGN);
   // One device pixel per window pixel: the table is drawn and clicked in screen pixels.
   qunsetenv("QT_SCALE_FACTOR");
@@ -98,7 +106,13 @@ int main(int argc, char** argv) {
     balls = randomRack(*frame, source.seed);
   }
 
-  TableWindow table(*frame, std::move(source), std::move(balls), options.ballStyle, options.events);
+  std::optional<EventOutput> events;
+  if (options.events) events.emplace(STDOUT_FILENO);
+  TableWindow table(*frame, std::move(source), std::move(balls), options.ballStyle,
+                    events ? &*events : nullptr);
   table.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // The events still waiting get a moment to go; lost events make the run a failure.
+  if (events && !events->finish(kLastEventsWait) && status == 0) return 1;
+  return status;
 }
