@@ -131,6 +131,7 @@ TEST(TextTableTest, EveryTextHasTheWindowsChineseAndAnEnglishCounterpart) {
       {Text::NotAFile, u"数据文件不是普通文件,无法使用!"},
       {Text::Busy, u"数据文件正被另一个程序使用,请稍后再试!"},
       {Text::TooLarge, u"数据文件大于16MB,可能已损坏!"},
+      {Text::NoDataFolder, u"未设置HOME,没有存放数据的文件夹,什么也没有保存!"},
       {Text::PanelFocusCheck, u"每杆结束后把键盘焦点交回主面板"},
       {Text::CannotSaveSettings, u"无法保存设置文件!"},
       {Text::PreciseCheck, u"精确瞄准(从屏幕读取球心)"},
