@@ -13,4 +13,8 @@ namespace console {
 /// among them, stay as they are. Cut once it has reached `limit` bytes; "..." marks the cut.
 std::string shownText(std::string_view text, std::size_t limit = 40);
 
+/// A Windows path as a message shows it: as shownText, but each backslash stays one backslash,
+/// the way Windows writes its folders.
+std::string shownWindowsPath(std::string_view path, std::size_t limit = 60);
+
 }  // namespace console

@@ -35,6 +35,37 @@ struct ScriptError {
   std::string message;
 };
 
+/// Why there is no working folder, naming the temporary folder tried and the variables that
+/// choose it the way this system chooses it: the fake desktop keeps its program directory there.
+std::string noWorkingFolder(std::error_code error) {
+#ifdef _WIN32
+  // GetTempPath's order: TMP, TEMP, the user's profile folder, else the Windows folder.
+  std::string tried = "(the Windows folder)";
+  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
+    const wchar_t* value = _wgetenv(name);
+    if (value == nullptr || *value == L'\0') continue;
+    const std::u8string utf8 = std::filesystem::path(value).u8string();
+    tried.assign(utf8.begin(), utf8.end());
+    break;
+  }
+  const char* variables = "TMP or TEMP";
+  const std::string shownFolder = console::shownWindowsPath(tried, 60);
+#else
+  // The C++ library's order: TMPDIR, TMP, TEMP, TEMPDIR (set, even if empty), else /tmp.
+  std::string tried = "/tmp";
+  for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+    if (const char* value = std::getenv(name); value != nullptr) {
+      tried = value;
+      break;
+    }
+  }
+  const char* variables = "TMPDIR";
+  const std::string shownFolder = shownText(tried, 60);
+#endif
+  return "no working folder in the temporary folder " + shownFolder + " (" + error.message() +
+         "); set " + variables + " to a writable folder";
+}
+
 /// Line feeds and carriage returns written as \n and \r, so that every event stays one line.
 std::string escaped(const std::u16string& text) {
   std::string out;
@@ -265,11 +296,7 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
   try {
     run.emplace(out);
   } catch (const std::filesystem::filesystem_error& e) {
-    // The fake desktop keeps its program directory under the temporary folder.
-    const char* tmpdir = std::getenv("TMPDIR");
-    err << "caromin-script: no working folder in the temporary folder "
-        << shownText(tmpdir != nullptr ? tmpdir : "/tmp", 60) << " (" << e.code().message()
-        << "); set TMPDIR to a writable folder\n";
+    err << "caromin-script: " << noWorkingFolder(e.code()) << "\n";
     return 2;
   }
   // A transcript that cannot be written (a closed or full output, a reader gone) is no
