@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "caromin_version.h"
+#include "console/shown_text.h"
 
 namespace caromin {
 
@@ -27,7 +28,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     if (language) {
       Language chosen = Language::Chinese;
       if (!parseLanguageName(*language, chosen))
-        return refuse("--language takes zh or en, not '" + std::string(*language) + "'");
+        return refuse("--language takes zh or en, not '" + console::shownText(*language) + "'");
       line.language = chosen;
     } else if (argument == "--help" || argument == "-h") {
       line.action = CommandLine::Action::Help;
@@ -35,7 +36,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
       // --help wins over --version, whichever comes first.
       if (line.action != CommandLine::Action::Help) line.action = CommandLine::Action::Version;
     } else {
-      return refuse("unknown option '" + argument + "' (try --help)");
+      return refuse("unknown option '" + console::shownText(argument) + "' (try --help)");
     }
   }
   return line;

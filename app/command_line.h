@@ -12,7 +12,8 @@ namespace caromin {
 struct CommandLine {
   enum class Action { Run, Help, Version, Refuse };
   Action action = Action::Run;
-  /// For Refuse: the one line that says what was wrong.
+  /// For Refuse: the one line that says what was wrong, with the argument quoted in it escaped
+  /// (a terminal would act on its control characters).
   std::string problem;
   /// `--language zh|en` (also `--language=en`); without it the user's locale decides.
   std::optional<Language> language;

@@ -10,12 +10,28 @@
 #include "app/command_line.h"
 #include "app/desktop_session.h"
 #include "caromin_version.h"
+#include "console/standard_streams.h"
 #include "platform/qt/looks.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/window_binding.h"
 #include "program/program.h"
 
+namespace {
+
+/// Prints the help or the version; status 1, with a line on standard error, when it was lost.
+int print(const std::string& text, const char* what) {
+  std::fputs(text.c_str(), stdout);
+  std::string why;
+  if (console::flushStandardOutput(why)) return 0;
+  std::fprintf(stderr, "caromin: cannot write the %s to standard output (%s)\n", what, why.c_str());
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Before anything opens a file: the X connection must not become standard output.
+  console::takeStandardStreams();
   // The command line first: --help and --version work without a display.
   const std::string name =
       argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("caromin");
@@ -23,11 +39,9 @@ int main(int argc, char** argv) {
       caromin::readCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (line.action) {
     case caromin::CommandLine::Action::Help:
-      std::fputs(caromin::helpText(name).c_str(), stdout);
-      return 0;
+      return print(caromin::helpText(name), "help");
     case caromin::CommandLine::Action::Version:
-      std::fputs(caromin::versionText().c_str(), stdout);
-      return 0;
+      return print(caromin::versionText(), "version");
     case caromin::CommandLine::Action::Refuse:
       std::fprintf(stderr, "caromin: %s\n", line.problem.c_str());
       return 2;

@@ -67,7 +67,9 @@ class Desktop {
   /// The running program's own directory.
   virtual std::filesystem::path programDirectory() = 0;
   /// The folder of the data file and of the program's own settings file; a save makes it
-  /// when it is missing. By default the portable layout: DataFiles beside the program.
+  /// when it is missing. By default the portable layout: DataFiles beside the program. Empty
+  /// when there is nowhere to keep them (an installed copy without a home folder): nothing is
+  /// read from there, and a save says so instead.
   virtual std::filesystem::path dataDirectory() { return programDirectory() / "DataFiles"; }
   /// The folder of the shipped help page (Help.htm), by default beside the program.
   virtual std::filesystem::path helpDirectory() {

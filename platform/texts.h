@@ -114,6 +114,7 @@ enum class Text {
   Busy,
   TooLarge,
   StrayBytesKept,
+  NoDataFolder,
   // The program's own settings
   PanelFocusCheck,
   CannotSaveSettings,
@@ -245,6 +246,7 @@ inline constexpr std::array kTexts = {
     TextRow{Text::Busy, u"数据文件正被另一个程序使用,请稍后再试!", u"Another program is using the data file, try again later!"},
     TextRow{Text::TooLarge, u"数据文件大于16MB,可能已损坏!", u"The data file is larger than 16 MB, it may be damaged!"},
     TextRow{Text::StrayBytesKept, u"数据文件末尾有不属于任何记录的字节,已原样保留!", u"The data file ends with bytes that belong to no record, they were kept as they are!"},
+    TextRow{Text::NoDataFolder, u"未设置HOME,没有存放数据的文件夹,什么也没有保存!", u"HOME is not set: there is no folder to keep the data in, nothing was saved!"},
     TextRow{Text::PanelFocusCheck, u"每杆结束后把键盘焦点交回主面板", u"Keys back to the panel after each shot"},
     TextRow{Text::CannotSaveSettings, u"无法保存设置文件!", u"Cannot save the settings file!"},
     TextRow{Text::CannotOpenSettingsForWriting, u"无法打开设置文件以写入!", u"Cannot open the settings file for writing!"},

@@ -34,6 +34,12 @@ std::u16string pathText(const fs::path& path) {
   return utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
+/// The refusal of a copy that has nowhere to keep its data.
+DataFileError nowhere(Language language) {
+  return DataFileError{std::u16string(textIn(language, Text::ErrorPrefix)) +
+                       std::u16string(textIn(language, Text::NoDataFolder))};
+}
+
 DataFileError failure(Language language, Text what, const fs::path& where) {
   std::u16string message(textIn(language, Text::ErrorPrefix));
   message += textIn(language, what);
@@ -139,12 +145,12 @@ StrayBytes strayBytesOf(std::uintmax_t length) {
 
 DataFile::DataFile(Desktop& desktop, std::chrono::milliseconds lockWait, Language language)
     : desktop_(desktop),
-      path_(desktop.dataDirectory() / "Data.dat"),
+      path_(desktop.dataDirectory().empty() ? fs::path() : desktop.dataDirectory() / "Data.dat"),
       lockWait_(lockWait),
       language_(language) {}
 
 bool DataFile::exists() const {
-  return desktop_.fileExists(path_);
+  return !path_.empty() && desktop_.fileExists(path_);
 }
 
 std::optional<DataFileError> DataFile::refusalOfOddFile() const {
@@ -154,6 +160,7 @@ std::optional<DataFileError> DataFile::refusalOfOddFile() const {
 
 RecordRead DataFile::readRecord(int slot) const {
   if (slot < 1 || slot > kSlotCount) return failure(language_, Text::BadSlot, path_);
+  if (path_.empty()) return nowhere(language_);
 
   auto read = readChunk(language_, path_, slotOffset(slot), kRecordSize);
   if (auto* error = std::get_if<DataFileError>(&read)) return std::move(*error);
@@ -165,6 +172,10 @@ RecordRead DataFile::readRecord(int slot) const {
 
 TitlesRead DataFile::readTitles() const {
   TitlesRead result;
+  if (path_.empty()) {
+    result.error = nowhere(language_);
+    return result;
+  }
   auto read = readChunk(language_, path_, 0, kTitledSlotCount * kRecordSize);
   if (auto* error = std::get_if<DataFileError>(&read)) {
     result.error = std::move(*error);
@@ -181,6 +192,7 @@ TitlesRead DataFile::readTitles() const {
 }
 
 std::optional<DataFileError> DataFile::createEmpty() const {
+  if (path_.empty()) return nowhere(language_);
   if (auto error = ensureFolder(language_, path_.parent_path())) return error;
   std::error_code error;
   const fs::file_status status = fs::status(path_, error);
@@ -200,6 +212,7 @@ std::optional<DataFileError> DataFile::writeRecord(const SettingsRecord& record,
                                                    StrayBytes* stray) const {
   const fs::path& file = path_;
   if (record.slot < 1 || record.slot > kSlotCount) return failure(language_, Text::BadSlot, file);
+  if (file.empty()) return nowhere(language_);
   if (auto error = ensureFolder(language_, file.parent_path())) return error;
 
   const fs::path target = linkTarget(file);

@@ -61,7 +61,8 @@ class DataFile {
   explicit DataFile(Desktop& desktop, std::chrono::milliseconds lockWait = kDataFileLockWait,
                     Language language = Language::Chinese);
 
-  /// Where the data file lives: <data folder>/Data.dat.
+  /// Where the data file lives: <data folder>/Data.dat. Empty when the desktop has no data
+  /// folder: the file never exists then, and reading or writing it says that HOME is not set.
   const std::filesystem::path& path() const { return path_; }
   /// Whether the data file exists as an ordinary file.
   bool exists() const;

@@ -112,10 +112,12 @@ std::string withPreferences(std::string_view old, const Preferences& preferences
 }  // namespace
 
 PreferencesFile::PreferencesFile(Desktop& desktop)
-    : path_(desktop.dataDirectory() / "Caromin.ini") {}
+    : path_(desktop.dataDirectory().empty() ? fs::path()
+                                            : desktop.dataDirectory() / "Caromin.ini") {}
 
 Preferences PreferencesFile::read() const {
   Preferences preferences;
+  if (path_.empty()) return preferences;
   // Only an ordinary file: a pipe or a device at its place would block or never end.
   auto opened = OpenedFile::open(path_, OpenedFile::Access::Read);
   if (std::holds_alternative<FileFailure>(opened)) return preferences;
@@ -143,6 +145,12 @@ std::optional<std::u16string> PreferencesFile::write(const Preferences& preferen
     return std::u16string(textIn(language, Text::ErrorPrefix)) +
            std::u16string(textIn(language, what)) + u"\n\r" + path_.u16string();
   };
+  // Nowhere to keep it: said, and nothing written (a relative path would land anywhere).
+  if (path_.empty()) {
+    return std::u16string(textIn(language, Text::ErrorPrefix)) +
+           std::u16string(textIn(language, Text::CannotSaveSettings)) + u"\n\r" +
+           std::u16string(textIn(language, Text::NoDataFolder));
+  }
   std::error_code error;
   fs::create_directories(path_.parent_path(), error);
   if (!fs::is_directory(path_.parent_path(), error)) return failed();

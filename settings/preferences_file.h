@@ -21,6 +21,8 @@ class PreferencesFile {
  public:
   explicit PreferencesFile(Desktop& desktop);
 
+  /// <data folder>/Caromin.ini; empty without a data folder (read as the defaults, never
+  /// written).
   const std::filesystem::path& path() const { return path_; }
   Preferences read() const;
   /// The message for the user, in `language`, when the file could not be written.

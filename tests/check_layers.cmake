@@ -5,7 +5,9 @@
 # A file's layer is its folder (platform/qt, platform/win32, platform/fake and platform/posix
 # are layers of their own); the table lists what each layer may include besides itself.
 # The tools, tests, fuzz targets, benchmarks and the programs in app/ sit on top and may
-# include anything of Caromin; the practice table shares nothing with Caromin.
+# include anything of Caromin; the practice table shares nothing with Caromin. Below both lie
+# the shared layers (console/: standard streams, text shown in messages), which anything may
+# include and which include nothing but themselves.
 cmake_minimum_required(VERSION 3.25)
 
 set(allowed_platform "")
@@ -21,6 +23,7 @@ set(allowed_info platform state frame)
 set(allowed_magnifier platform state frame)
 set(allowed_settings platform state shot frame)
 set(allowed_program platform state shot frame panel info magnifier settings)
+set(shared_layers console)
 set(caromin_layers platform platform/posix platform/win32 platform/qt platform/fake state shot
                    frame panel info magnifier settings program)
 
@@ -48,7 +51,8 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   layer_of(${source} layer)
-  if(NOT layer IN_LIST caromin_layers AND NOT layer STREQUAL "practice")
+  if(NOT layer IN_LIST caromin_layers AND NOT layer IN_LIST shared_layers
+     AND NOT layer STREQUAL "practice")
     if(source MATCHES "^resources/")
       continue()
     endif()
@@ -64,6 +68,16 @@ foreach(source IN LISTS sources)
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
     layer_of(${header} target)
+    if(target IN_LIST shared_layers)
+      continue()
+    endif()
+    if(layer IN_LIST shared_layers)
+      if(target STREQUAL "practice" OR target IN_LIST caromin_layers)
+        message(SEND_ERROR "${header} included by ${source}: ${layer} lies below Caromin and the practice table")
+        math(EXPR failures "${failures} + 1")
+      endif()
+      continue()
+    endif()
     if(layer STREQUAL "practice")
       if(NOT target STREQUAL "practice" AND target IN_LIST caromin_layers)
         message(SEND_ERROR "${header} included by ${source}: the practice table shares no code with Caromin")

@@ -9,8 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "console/shown_text.h"
+#include "console/standard_streams.h"
 #include "tools/script_runner.h"
-#include "tools/shown_text.h"
 
 namespace {
 
@@ -22,13 +23,14 @@ int refuse(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  console::takeStandardStreams();
   std::ios::sync_with_stdio(false);
   if (argc > 2) {
     std::cerr << "usage: caromin-script [SCRIPT]   (reads standard input without SCRIPT)\n";
     return 2;
   }
   if (argc == 2) {
-    const std::string shown = caromin::shownText(argv[1], 80);
+    const std::string shown = console::shownText(argv[1], 80);
     // Only a regular file has an end: a directory reads as nothing at all, a device or a FIFO
     // may never end or block the opening for ever.
     std::error_code error;

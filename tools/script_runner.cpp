@@ -1,5 +1,6 @@
 #include "tools/script_runner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -10,18 +11,21 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "console/shown_text.h"
 #include "panel/main_panel.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
 #include "program/program.h"
 #include "tools/script_lines.h"
-#include "tools/shown_text.h"
 
 namespace caromin {
 
 namespace {
+
+using console::shownText;
 
 /// The longest time one wait line may cover: an hour of virtual time.
 constexpr long long kLongestWaitMs = 3'600'000;
@@ -30,6 +34,37 @@ constexpr long long kLongestWaitMs = 3'600'000;
 struct ScriptError {
   std::string message;
 };
+
+/// Why there is no working folder, naming the temporary folder tried and the variables that
+/// choose it the way this system chooses it: the fake desktop keeps its program directory there.
+std::string noWorkingFolder(std::error_code error) {
+#ifdef _WIN32
+  // GetTempPath's order: TMP, TEMP, the user's profile folder, else the Windows folder.
+  std::string tried = "(the Windows folder)";
+  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
+    const wchar_t* value = _wgetenv(name);
+    if (value == nullptr || *value == L'\0') continue;
+    const std::u8string utf8 = std::filesystem::path(value).u8string();
+    tried.assign(utf8.begin(), utf8.end());
+    break;
+  }
+  const char* variables = "TMP or TEMP";
+  const std::string shownFolder = console::shownWindowsPath(tried, 60);
+#else
+  // The C++ library's order: TMPDIR, TMP, TEMP, TEMPDIR (set, even if empty), else /tmp.
+  std::string tried = "/tmp";
+  for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+    if (const char* value = std::getenv(name); value != nullptr) {
+      tried = value;
+      break;
+    }
+  }
+  const char* variables = "TMPDIR";
+  const std::string shownFolder = shownText(tried, 60);
+#endif
+  return "no working folder in the temporary folder " + shownFolder + " (" + error.message() +
+         "); set " + variables + " to a writable folder";
+}
 
 /// Line feeds and carriage returns written as \n and \r, so that every event stays one line.
 std::string escaped(const std::u16string& text) {
@@ -261,19 +296,27 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
   try {
     run.emplace(out);
   } catch (const std::filesystem::filesystem_error& e) {
-    // The fake desktop keeps its program directory under the temporary folder.
-    const char* tmpdir = std::getenv("TMPDIR");
-    err << "caromin-script: no working folder in the temporary folder "
-        << shownText(tmpdir != nullptr ? tmpdir : "/tmp", 60) << " (" << e.code().message()
-        << "); set TMPDIR to a writable folder\n";
+    err << "caromin-script: " << noWorkingFolder(e.code()) << "\n";
     return 2;
   }
+  // A transcript that cannot be written (a closed or full output, a reader gone) is no
+  // success: the run stops there and says so. Checked after every line, while the write's
+  // own error number is still at hand.
+  const auto lost = [&] {
+    const int error = errno;
+    err << "caromin-script: cannot write the transcript to standard output ("
+        << (error != 0 ? std::generic_category().message(error) : std::string("write error"))
+        << ")\n";
+    return 1;
+  };
   ScriptLines lines(in);
   std::string text;
   int number = 0;
   for (;;) {
     // Whoever types the script line by line sees what each line did before typing the next.
+    errno = 0;
     if (!lines.moreAtHand()) out.flush();
+    if (!out) return lost();
     const ScriptLines::Result result = lines.next(text);
     if (result == ScriptLines::Result::End) break;
     ++number;
@@ -286,6 +329,7 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string_view rest = text;
     const std::string_view command = word(rest);
     if (command.empty() || command.front() == '#') continue;
+    errno = 0;
     try {
       run->run(command, rest);
     } catch (const ScriptError& e) {
@@ -293,9 +337,12 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
       err << "caromin-script: line " << number << ": " << e.message << '\n';
       return 2;
     }
+    if (!out) return lost();
     if (run->ended()) break;
   }
+  errno = 0;
   out.flush();
+  if (!out) return lost();
   return 0;
 }
 

@@ -89,6 +89,7 @@ bool FakeDesktop::fileExists(const std::filesystem::path& path) {
 }
 
 std::filesystem::path FakeDesktop::dataDirectory() {
+  if (noDataFolder) return {};
   return dataFolder.empty() ? Desktop::dataDirectory() : dataFolder;
 }
 

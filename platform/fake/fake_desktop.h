@@ -47,6 +47,8 @@ class FakeDesktop final : public Desktop {
   /// Where the data file lives when it is not the program's own DataFiles folder (the user's
   /// data folder of an installed copy); files inside it are looked up for real, too.
   std::filesystem::path dataFolder;
+  /// No data folder at all, as for an installed copy without a home folder.
+  bool noDataFolder = false;
   /// Files outside the program directory and the data folder that the desktop reports as
   /// present (a browser on a drive). Any other file outside them is absent, whatever the
   /// machine running the test holds; files inside them are looked up for real.

@@ -29,8 +29,11 @@ DataPlaces findDataPlaces(const fs::path& programDirectory,
   } else if (const std::optional<std::string> home = environment("HOME");
              home && fs::path(*home).is_absolute()) {
     places.dataDirectory = fs::path(*home) / ".local" / "share" / "caromin";
+  } else {
+    // Nowhere: an installed copy never writes beside itself, which root could do (it would
+    // make /usr/bin/DataFiles). A save then says that HOME is not set.
+    places.dataDirectory.clear();
   }
-  // Without a home there is nowhere else: the portable folder's own error message tells why.
   return places;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 /// Where the program keeps its data and finds its help page. A copy whose own DataFiles folder
 /// is writable (the build tree, an unpacked archive) keeps everything there; an installed copy
-/// (bin/caromin, the help page in share/caromin/) keeps the data in the user's data folder.
+/// (bin/caromin, the help page in share/caromin/) keeps the data in the user's data folder, and
+/// without a home folder nowhere at all (an empty data directory).
 #include <filesystem>
 #include <functional>
 #include <optional>

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "console/shown_text.h"
+
 namespace practice::table {
 
 namespace {
@@ -52,6 +54,9 @@ std::string quoted(std::string_view field) {
   }
   return "'" + shown + (field.size() > 40 ? "...'" : "'");
 }
+
+/// As much of a file's name as a message shows.
+constexpr size_t kShownPathBytes = 120;
 
 /// Longer than any real layout; keeps a huge file from being read at all.
 constexpr size_t kMaxLayoutBytes = 1 << 20;
@@ -110,7 +115,7 @@ std::optional<std::vector<LayoutEntry>> parseLayout(std::string_view text, std::
 
 std::optional<std::vector<LayoutEntry>> readLayoutFile(const std::string& path,
                                                        std::string& error) {
-  const std::string name = "layout " + path + ": ";
+  const std::string name = "layout " + console::shownText(path, kShownPathBytes) + ": ";
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     error = name + "cannot be opened (" + std::generic_category().message(errno) + ")";

@@ -1,14 +1,20 @@
 // caromin-table: a pool table seen from above, to try Caromin on. Table coordinates are
 // screen pixels, so the program works in physical pixels whatever the display's scaling.
+#include <unistd.h>
 #include <QApplication>
 #include <QScreen>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/shown_text.h"
+#include "console/standard_streams.h"
 #include "practice/table/layout_file.h"
 #include "practice/table/rack.h"
 #include "practice/table/table_frame.h"
@@ -23,6 +29,9 @@ using namespace practice::table;
 /// default the table fills the screen above that line, so that the panel never covers it.
 constexpr int kPanelStripPixels = 1995 / 15;
 
+/// How long the table, closed, waits for standard output to take the events still waiting.
+constexpr std::chrono::milliseconds kLastEventsWait{1000};
+
 int usageError(const std::string& message) {
   std::fprintf(stderr, "caromin-table: %s\n%s", message.c_str(), kUsage);
   return 2;
@@ -36,12 +45,19 @@ int failure(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: the X connection must not become standard output, where
+  // --events writes.
+  console::takeStandardStreams();
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) return usageError(parsed.error);
   const TableOptions& options = *parsed.options;
   if (options.help) {
     std::fputs(kUsage, stdout);
-    return 0;
+    std::string why;
+    if (console::flushStandardOutput(why)) return 0;
+    std::fprintf(stderr, "caromin-table: cannot write the help to standard output (%s)\n",
+                 why.c_str());
+    return 1;
   }
   RackSource source;
   if (options.layoutPath) {
@@ -56,7 +72,8 @@ int main(int argc, char** argv) {
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     return failure("no display to show the table on (DISPLAY is not set)");
   }
-  // A reader of --events that goes away (a pipe closed early) does not end the table.
+  // A reader of --events that goes away (a pipe closed early) does not end the table: the
+  // write fails, and the table says so on standard error.
   std::signal(SIGPIPE, SIG_IGN);
   // One device pixel per window pixel: the table is drawn and clicked in screen pixels.
   qunsetenv("QT_SCALE_FACTOR");
@@ -82,13 +99,20 @@ int main(int argc, char** argv) {
   std::vector<practice::Ball> balls;
   if (source.layout) {
     const auto placed = placeLayout(*source.layout, *frame, error);
-    if (!placed) return failure("layout " + source.layoutName + ": " + error);
+    if (!placed)
+      return failure("layout " + console::shownText(source.layoutName, 120) + ": " + error);
     balls = *placed;
   } else {
     balls = randomRack(*frame, source.seed);
   }
 
-  TableWindow table(*frame, std::move(source), std::move(balls), options.ballStyle, options.events);
+  std::optional<EventOutput> events;
+  if (options.events) events.emplace(STDOUT_FILENO);
+  TableWindow table(*frame, std::move(source), std::move(balls), options.ballStyle,
+                    events ? &*events : nullptr);
   table.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // The events still waiting get a moment to go; lost events make the run a failure.
+  if (events && !events->finish(kLastEventsWait) && status == 0) return 1;
+  return status;
 }

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "console/shown_text.h"
+
 namespace practice::table {
 
 const char* const kUsage =
@@ -76,7 +78,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     const bool takesValue =
         name == "--geometry" || name == "--ball-diameter" || name == "--seed" || name == "--layout";
-    if (!takesValue) return {std::nullopt, "unknown argument '" + name + "'"};
+    if (!takesValue) return {std::nullopt, "unknown argument '" + console::shownText(name) + "'"};
     if (i + 1 == args.size()) return {std::nullopt, name + " needs a value"};
     const std::string& value = args[++i];
     if (name == "--geometry") {
@@ -84,22 +86,23 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!options.geometry) {
         return {std::nullopt, "--geometry wants WxH+X+Y in pixels, W and H up to " +
                                   std::to_string(kMaxWindowSide) + " (e.g. 1024x635+0+0), not '" +
-                                  value + "'"};
+                                  console::shownText(value) + "'"};
       }
     } else if (name == "--ball-diameter") {
       const auto diameter = wholeNumber(value, kMinBallDiameter, kMaxBallDiameter);
       if (!diameter) {
         return {std::nullopt, "--ball-diameter wants a whole number of pixels from " +
                                   std::to_string(kMinBallDiameter) + " to " +
-                                  std::to_string(kMaxBallDiameter) + ", not '" + value + "'"};
+                                  std::to_string(kMaxBallDiameter) + ", not '" +
+                                  console::shownText(value) + "'"};
       }
       options.ballDiameter = *diameter;
     } else if (name == "--seed") {
       options.seed =
           wholeNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max());
       if (!options.seed) {
-        return {std::nullopt,
-                "--seed wants a whole number from 0 to 4294967295, not '" + value + "'"};
+        return {std::nullopt, "--seed wants a whole number from 0 to 4294967295, not '" +
+                                  console::shownText(value) + "'"};
       }
     } else {
       options.layoutPath = value;

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "practice/table/event_log.h"
@@ -24,7 +23,7 @@ constexpr int kFrameMs = 16;
 }  // namespace
 
 TableWindow::TableWindow(const TableFrame& frame, RackSource source, std::vector<Ball> balls,
-                         BallStyle style, bool events)
+                         BallStyle style, EventOutput* events)
     : frame_(frame),
       source_(std::move(source)),
       balls_(std::move(balls)),
@@ -59,8 +58,8 @@ QString TableWindow::helpLine() const {
 }
 
 void TableWindow::log(const std::string& line) const {
-  if (!events_ || line.empty()) return;
-  std::cout << line << '\n' << std::flush;
+  if (events_ == nullptr || line.empty()) return;
+  events_->write(line);
 }
 
 void TableWindow::announceTable() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "practice/physics/table_physics.h"
+#include "practice/table/event_output.h"
 #include "practice/table/layout_file.h"
 #include "practice/table/table_frame.h"
 #include "practice/table/table_options.h"
@@ -27,9 +28,9 @@ struct RackSource {
 class TableWindow : public QWidget {
  public:
   /// `frame` is where the window is about to be shown; `balls` the first rack on it, drawn in
-  /// `style` after every frame, shot and rack.
+  /// `style` after every frame, shot and rack. The events go to `events` (none: not reported).
   TableWindow(const TableFrame& frame, RackSource source, std::vector<Ball> balls, BallStyle style,
-              bool events);
+              EventOutput* events);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -55,7 +56,7 @@ class TableWindow : public QWidget {
   RackSource source_;
   std::vector<Ball> balls_;  ///< at rest, on the table; during a shot, as last drawn
   BallStyle style_;
-  bool events_;
+  EventOutput* events_;
   QPixmap table_;
 
   std::optional<Shot> shot_;

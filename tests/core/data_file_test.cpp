@@ -26,6 +26,7 @@
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
 #include "sparse_file.h"
+#include "settings/preferences_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CAROMIN_UNDER_ADDRESS_SANITIZER 1
@@ -181,6 +182,49 @@ TEST_F(DataFileTest, TheFileAndItsLeftoversLiveInTheDesktopsDataFolder) {
   const RecordRead read = dataFile.readRecord(2);
   ASSERT_TRUE(std::holds_alternative<SettingsRecord>(read));
   EXPECT_EQ(std::get<SettingsRecord>(read).topY, sampleRecord(2).topY);
+}
+
+TEST_F(DataFileTest, WithoutADataFolderNothingIsWrittenAnywhereAndTheSaveSaysWhy) {
+  // An installed copy started without a home folder: its desktop names no data folder.
+  FakeDesktop desktop(program_);
+  desktop.noDataFolder = true;
+  const fs::path here = fs::current_path();
+  const auto expectNowhere = [](const std::u16string& message) {
+    SCOPED_TRACE(utf16ToUtf8(message));
+    EXPECT_EQ(message.rfind(u"错误!", 0), 0u);
+    EXPECT_NE(message.find(u"HOME"), std::u16string::npos);
+  };
+  DataFile dataFile(desktop);
+  EXPECT_FALSE(dataFile.exists());
+  EXPECT_FALSE(dataFile.refusalOfOddFile());
+  const auto created = dataFile.createEmpty();
+  ASSERT_TRUE(created);
+  expectNowhere(created->message);
+  const auto written = dataFile.writeRecord(sampleRecord(2));
+  ASSERT_TRUE(written);
+  expectNowhere(written->message);
+  const RecordRead read = dataFile.readRecord(2);
+  ASSERT_TRUE(std::holds_alternative<DataFileError>(read));
+  expectNowhere(std::get<DataFileError>(read).message);
+  const TitlesRead titles = dataFile.readTitles();
+  EXPECT_FALSE(titles.listed);
+  ASSERT_TRUE(titles.error);
+  expectNowhere(titles.error->message);
+
+  PreferencesFile preferences(desktop);
+  Preferences changed;
+  changed.preciseAiming = !changed.preciseAiming;
+  const auto refused = preferences.write(changed, Language::English);
+  ASSERT_TRUE(refused);
+  SCOPED_TRACE(utf16ToUtf8(*refused));
+  EXPECT_NE(refused->find(u"HOME is not set"), std::u16string::npos);
+  EXPECT_EQ(preferences.read().preciseAiming, Preferences{}.preciseAiming);
+
+  // Nothing beside the program, nor in the working folder a relative name would reach.
+  EXPECT_FALSE(fs::exists(folder()));
+  EXPECT_TRUE(fs::is_empty(program_));
+  for (const char* name : {"Data.dat", "Data.dat.lock", "Caromin.ini", "DataFiles"})
+    EXPECT_FALSE(fs::exists(here / name)) << name;
 }
 
 // The bytes of a record, field by field: the layout table of settings_record_test.cpp.

@@ -132,6 +132,7 @@ TEST(TextTableTest, EveryTextHasTheWindowsChineseAndAnEnglishCounterpart) {
       {Text::Busy, u"数据文件正被另一个程序使用,请稍后再试!"},
       {Text::TooLarge, u"数据文件大于16MB,可能已损坏!"},
       {Text::StrayBytesKept, u"数据文件末尾有不属于任何记录的字节,已原样保留!"},
+      {Text::NoDataFolder, u"未设置HOME,没有存放数据的文件夹,什么也没有保存!"},
       {Text::PanelFocusCheck, u"每杆结束后把键盘焦点交回主面板"},
       {Text::CannotSaveSettings, u"无法保存设置文件!"},
       {Text::CannotOpenSettingsForWriting, u"无法打开设置文件以写入!"},

@@ -3,8 +3,9 @@
 # build folder, its file list checked, the package installed with apt-get, the installed
 # `caromin` started as an unprivileged user (own HOME, no data folder yet) on a private X
 # server, a calibration saved through the save dialog and found in that user's data folder
-# (~/.local/share/caromin/Data.dat), the help link opening the installed help page; then the
-# package is removed again.
+# (~/.local/share/caromin/Data.dat), the help link opening the installed help page; root
+# without a home saves nothing, and nothing beside the program; then the package is removed
+# again.
 #
 # Installing needs root and apt-get. Without root the test is skipped (77), unless it runs in
 # CI (CI set), where it is expected to run and fails instead.
@@ -142,6 +143,43 @@ wait_until 10 "the installed help page to be opened" \
 focus "$PANEL"
 keys Escape
 wait_exit "$CAROMIN_PID"
+
+# ---- root without a home saves nothing, and nothing beside the program ----
+# Root may write /usr/bin: the installed copy must still keep out of it. The save dialog says
+# that there is nowhere to keep the data (a message box) and stays open.
+mkdir -m 700 "$user_root/runtime-root"
+(cd "$user_root" && exec env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME TMPDIR="$user_root/tmp" \
+  XDG_RUNTIME_DIR="$user_root/runtime-root" PATH="$user_root/bin:/usr/bin:/bin" \
+  /usr/bin/caromin --language zh) >"$WORK/caromin-root.log" 2>&1 &
+CAROMIN_PID=$!
+E2E_PIDS+=("$CAROMIN_PID")
+wait_panel "$CAROMIN_PID"
+open_calibration "$CAROMIN_PID" "$PANEL"
+focus "$CALIB"
+capture w 400 123
+capture s 400 567
+capture a 87 300
+capture d 911 300
+capture g 500 333
+capture h 531 333
+click_calibration "$CALIB" Command1   # 保存当前设置
+wait_window "$CAROMIN_PID" '^Caromin 保存设置$'
+DIALOG=$WINDOW
+focus "$DIALOG"
+click_control "$DIALOG" 4200 120 255 270    # slot field
+keys 3
+click_control "$DIALOG" 2040 480 2295 270   # title field
+type_text "nowhere"
+settle
+click_control "$DIALOG" 1320 960 735 255    # 确定
+wait_message_box "$CAROMIN_PID" "$PANEL"
+confirm_message_box "$WINDOW" "$CAROMIN_PID"
+[[ -n "$(windows_of "$CAROMIN_PID" '^Caromin 保存设置$')" ]] ||
+  fail "the save dialog closed as if the record had been saved"
+[[ ! -e /usr/bin/DataFiles ]] || fail "root without a home made DataFiles beside the installed program"
+leftovers=$(find "$user_root" -maxdepth 1 \( -name 'Data*' -o -name 'Caromin.ini' \))
+[[ -z "$leftovers" ]] || fail "root without a home saved into the working folder: $leftovers"
+kill_hard "$CAROMIN_PID"
 
 # ---- removed ----
 remove_package

@@ -1,6 +1,6 @@
 // Where the desktop program keeps its data and finds its help page: a portable copy keeps
-// both beside itself, an installed one keeps the data in the user's data folder and reads the
-// help page from share/caromin.
+// both beside itself, an installed one keeps the data in the user's data folder (without a
+// home folder nowhere) and reads the help page from share/caromin.
 #include "platform/qt/data_places.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/fake/temp_directory.h"
 
@@ -23,7 +24,7 @@ struct Layout {
   bool installedHelp;  // ../share/caromin/Help/Help.htm
   bool writable;       // DataFiles beside the program may take files
   std::map<std::string, std::string> environment;
-  const char* dataDirectory;  // relative to the root, "" for DataFiles beside the program
+  const char* dataDirectory;  // "" for DataFiles beside the program, "none" for nowhere
   bool helpInstalled;
 };
 
@@ -52,7 +53,23 @@ TEST(DataPlacesTest, PortableWhereWritableElseTheUsersDataFolder) {
        {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "data"}},
        "/home/u/.local/share/caromin",
        true},
-      {"installed, no home at all", false, true, false, {}, "", true},
+      // Never beside an installed copy, which root could write (/usr/bin/DataFiles).
+      {"installed, no home at all", false, true, false, {}, "none", true},
+      {"installed, relative HOME and XDG_DATA_HOME",
+       false,
+       true,
+       false,
+       {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}},
+       "none",
+       true},
+      {"installed, XDG_DATA_HOME without HOME",
+       false,
+       true,
+       false,
+       {{"XDG_DATA_HOME", "/data"}},
+       "/data/caromin",
+       true},
+      {"portable, no home at all", true, false, true, {}, "", false},
       {"both help pages: the one beside the program",
        true,
        true,
@@ -83,8 +100,10 @@ TEST(DataPlacesTest, PortableWhereWritableElseTheUsersDataFolder) {
           return l.writable;
         });
     EXPECT_EQ(asked, std::set<fs::path>{bin / "DataFiles"});
-    const fs::path wantData =
-        *l.dataDirectory == '\0' ? bin / "DataFiles" : fs::path(l.dataDirectory);
+    const std::string_view want = l.dataDirectory;
+    const fs::path wantData = want.empty()     ? bin / "DataFiles"
+                              : want == "none" ? fs::path()
+                                               : fs::path(want);
     EXPECT_EQ(places.dataDirectory, wantData);
     EXPECT_EQ(places.helpDirectory, l.helpInstalled ? root.path() / "share" / "caromin" / "Help"
                                                     : bin / "DataFiles" / "Help");

@@ -50,6 +50,9 @@ refused "a missing temporary folder" "temporary folder" \
   'TMPDIR=/nonexistent/caromin "$DRIVER" "$VALID"'
 refused "a file as the temporary folder" "temporary folder" \
   "TMPDIR=$WORK/a-file \"\$DRIVER\" \"\$VALID\""
+# Without TMPDIR the folder comes from TMP (then TEMP, TEMPDIR): the message names the one tried.
+refused "a missing temporary folder from TMP" "temporary folder /nonexistent/from-tmp (" \
+  'env -u TMPDIR TMP=/nonexistent/from-tmp "$DRIVER" "$VALID"'
 if [[ $(id -u) != 0 ]]; then
   mkdir -m 555 "$WORK/read-only"
   refused "a read-only temporary folder" "temporary folder" \

@@ -1,8 +1,8 @@
-#include "tools/shown_text.h"
+#include "console/shown_text.h"
 
 #include <cstdint>
 
-namespace caromin {
+namespace console {
 
 namespace {
 
@@ -51,16 +51,15 @@ void appendHex(std::string& out, std::uint8_t byte) {
   out += kDigits[byte & 0x0F];
 }
 
-}  // namespace
-
-std::string shownText(std::string_view text, std::size_t limit) {
+/// shownText, and shownWindowsPath when `escapeBackslash` is false.
+std::string shown(std::string_view text, std::size_t limit, bool escapeBackslash) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size() && out.size() < limit) {
     const char c = text[i];
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte >= 0x20 && byte < 0x7F) {
-      if (c == '\\') out += '\\';
+      if (c == '\\' && escapeBackslash) out += '\\';
       out += c;
       ++i;
       continue;
@@ -90,4 +89,14 @@ std::string shownText(std::string_view text, std::size_t limit) {
   return out;
 }
 
-}  // namespace caromin
+}  // namespace
+
+std::string shownText(std::string_view text, std::size_t limit) {
+  return shown(text, limit, true);
+}
+
+std::string shownWindowsPath(std::string_view path, std::size_t limit) {
+  return shown(path, limit, false);
+}
+
+}  // namespace console

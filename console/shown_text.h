@@ -1,10 +1,11 @@
 #pragma once
-/// Script text as an error message shows it: on one line, readable on any terminal, short.
+/// Text as an error message shows it (a script's line, an argument, a file's name): on one
+/// line, readable on any terminal, short.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace caromin {
+namespace console {
 
 /// `text` with every byte a terminal would act on or could not show written as an escape: \t,
 /// \n, \r, \\ and \xNN for other control characters, C1 controls, invalid UTF-8 and the
@@ -12,4 +13,8 @@ namespace caromin {
 /// among them, stay as they are. Cut once it has reached `limit` bytes; "..." marks the cut.
 std::string shownText(std::string_view text, std::size_t limit = 40);
 
-}  // namespace caromin
+/// A Windows path as a message shows it: as shownText, but each backslash stays one backslash,
+/// the way Windows writes its folders.
+std::string shownWindowsPath(std::string_view path, std::size_t limit = 60);
+
+}  // namespace console
