@@ -25,8 +25,8 @@
 #include "platform/fake/fake_desktop.h"
 #include "platform/fake/temp_directory.h"
 #include "platform/text.h"
-#include "sparse_file.h"
 #include "settings/preferences_file.h"
+#include "sparse_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CAROMIN_UNDER_ADDRESS_SANITIZER 1
@@ -188,6 +188,14 @@ TEST_F(DataFileTest, WithoutADataFolderNothingIsWrittenAnywhereAndTheSaveSaysWhy
   // An installed copy started without a home folder: its desktop names no data folder.
   FakeDesktop desktop(program_);
   desktop.noDataFolder = true;
+  // An empty working folder of its own, where a relative name would land.
+  const TempDirectory working("caromin-cwd-");
+  const fs::path before = fs::current_path();
+  fs::current_path(working.path());
+  struct BackHome {
+    fs::path folder;
+    ~BackHome() { fs::current_path(folder); }
+  } backHome{before};
   const fs::path here = fs::current_path();
   const auto expectNowhere = [](const std::u16string& message) {
     SCOPED_TRACE(utf16ToUtf8(message));
