@@ -123,6 +123,7 @@ namespace {
 /// repaint that was not needed.
 bool sameBytes(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.format() != b.format() || a.isNull() != b.isNull()) return false;
+  if (a.constBits() == b.constBits()) return true;  // one picture, shared
   const auto rowBytes =
       static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.depth()) / 8;
   for (int y = 0; y < a.height(); ++y)

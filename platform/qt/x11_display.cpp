@@ -7,7 +7,9 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/int16.h"
 
@@ -18,15 +20,23 @@ namespace {
 /// The largest shared segment kept between reads: room for the magnifier's (far smaller) square.
 constexpr std::size_t kKeptShareBytes = 256 * 1024;
 
-/// Copies `part` into `image` at `at`; into a null `image` (the usual grab, wholly on the
-/// screen) the whole of it.
-void place(const QImage& part, QImage& image, QPoint at) {
-  if (image.isNull()) {
-    image = part.copy();
-    return;
-  }
-  QPainter painter(&image);
-  painter.drawImage(at, part);
+/// How long after a grab its square is still asked for with the next pointer read: a little
+/// more than the magnifier's period, so that a closed magnifier stops it at once.
+constexpr std::int64_t kPrefetchWithinMs = 250;
+
+std::int64_t steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+/// Whether two images hold the same pixels.
+bool samePixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format() || a.isNull() || b.isNull()) return false;
+  const auto rowBytes = static_cast<std::size_t>(a.width()) * 4;
+  for (int y = 0; y < a.height(); ++y)
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) return false;
+  return true;
 }
 
 /// A connection of our own to the server `qt` is connected to; nullptr when that cannot be
@@ -75,11 +85,12 @@ void X11Display::dropEvents() const {
   while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) std::free(event);
 }
 
-std::optional<CursorPos> X11Display::pointer() const {
+std::optional<CursorPos> X11Display::pointer() {
   dropEvents();
   xcb_generic_error_t* error = nullptr;
-  xcb_query_pointer_reply_t* reply =
-      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), &error);
+  const xcb_query_pointer_cookie_t cookie = xcb_query_pointer(connection_, root_);
+  prefetchRepeatedGrab();
+  xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection_, cookie, &error);
   std::free(error);
   if (reply == nullptr) return std::nullopt;
   const CursorPos pos{reply->root_x, reply->root_y};
@@ -127,7 +138,68 @@ bool X11Display::shareAtLeast(std::size_t bytes) {
   return true;
 }
 
+void X11Display::prefetchRepeatedGrab() {
+  forgetPrefetch();
+  if (!lastGrabRepeated_ || steadyMs() - lastGrabMs_ > kPrefetchWithinMs) return;
+  const std::size_t bytes = static_cast<std::size_t>(lastGrab_.width()) * 4 *
+                            static_cast<std::size_t>(lastGrab_.height());
+  if (shared_.address == nullptr || shared_.size < bytes) return;
+  prefetch_.sequence =
+      xcb_shm_get_image(connection_, root_, static_cast<std::int16_t>(lastGrab_.x()),
+                        static_cast<std::int16_t>(lastGrab_.y()),
+                        static_cast<std::uint16_t>(lastGrab_.width()),
+                        static_cast<std::uint16_t>(lastGrab_.height()), ~0u,
+                        XCB_IMAGE_FORMAT_Z_PIXMAP, shared_.id, 0)
+          .sequence;
+  prefetch_.rect = lastGrab_;
+  prefetch_.pending = true;
+}
+
+void X11Display::forgetPrefetch() {
+  if (!prefetch_.pending) return;
+  xcb_discard_reply(connection_, prefetch_.sequence);
+  prefetch_.pending = false;
+}
+
+bool X11Display::takePrefetch(const QRect& rect, QImage& image, QPoint at) {
+  if (!prefetch_.pending) return false;
+  if (prefetch_.rect != rect) {
+    forgetPrefetch();
+    return false;
+  }
+  prefetch_.pending = false;
+  xcb_generic_error_t* error = nullptr;
+  xcb_shm_get_image_reply_t* reply =
+      xcb_shm_get_image_reply(connection_, {prefetch_.sequence}, &error);
+  std::free(error);
+  if (reply == nullptr) return false;
+  const std::size_t stride = static_cast<std::size_t>(rect.width()) * 4;
+  const bool whole = reply->size >= stride * static_cast<std::size_t>(rect.height());
+  std::free(reply);
+  if (!whole) return false;
+  place(QImage(static_cast<const uchar*>(shared_.address), rect.width(), rect.height(),
+               static_cast<qsizetype>(stride), QImage::Format_RGB32),
+        image, at);
+  return true;
+}
+
+void X11Display::place(const QImage& part, QImage& image, QPoint at) {
+  if (!image.isNull()) {
+    QPainter painter(&image);
+    painter.drawImage(at, part);
+    return;
+  }
+  // The usual grab, wholly on the screen: the whole of it. The magnifier's square at rest is
+  // the same ten times a second: the last one is given again rather than copied anew.
+  if (samePixels(part, lastSmallGrab_)) {
+    image = lastSmallGrab_;
+    return;
+  }
+  image = part.copy();
+}
+
 void X11Display::releaseShared() {
+  forgetPrefetch();
   if (shared_.address == nullptr) return;
   xcb_shm_detach(connection_, shared_.id);
   xcb_flush(connection_);
@@ -157,7 +229,7 @@ bool X11Display::grabShared(const QRect& rect, QImage& image, QPoint at) {
   return true;
 }
 
-bool X11Display::grabPlain(const QRect& rect, QImage& image, QPoint at) const {
+bool X11Display::grabPlain(const QRect& rect, QImage& image, QPoint at) {
   xcb_generic_error_t* error = nullptr;
   xcb_get_image_reply_t* reply = xcb_get_image_reply(
       connection_,
@@ -195,7 +267,16 @@ QImage X11Display::grab(PixelRect rect) {
   }
   if (onScreen.isEmpty()) return image;
   const QPoint at = onScreen.topLeft() - wanted.topLeft();
-  const bool grabbed = grabShared(onScreen, image, at) || grabPlain(onScreen, image, at);
+  lastGrabPrefetched_ = takePrefetch(onScreen, image, at);
+  const bool grabbed =
+      lastGrabPrefetched_ || grabShared(onScreen, image, at) || grabPlain(onScreen, image, at);
+  const bool small =
+      static_cast<std::size_t>(rect.width) * 4 * static_cast<std::size_t>(rect.height) <=
+      kKeptShareBytes;
+  lastSmallGrab_ = grabbed && small ? image : QImage();
+  lastGrabRepeated_ = onScreen == lastGrab_;
+  lastGrab_ = onScreen;
+  lastGrabMs_ = steadyMs();
   // The magnifier's small reads, ten a second, reuse one segment; a read the size of the table
   // (precise aiming, once a shot) gives its memory back at once.
   if (shared_.size > kKeptShareBytes) releaseShared();

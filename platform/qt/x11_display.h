@@ -7,6 +7,7 @@
 /// thread waiting for it, where on Qt's connection it would pass through Qt's event reader
 /// thread first, and the pointer is read ten to twenty times a second.
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,7 +26,7 @@ class X11Display {
   X11Display(const X11Display&) = delete;
   X11Display& operator=(const X11Display&) = delete;
 
-  std::optional<CursorPos> pointer() const;
+  std::optional<CursorPos> pointer();
   /// Puts the pointer at (x, y) of the root window; X coordinates are 16-bit, so the values
   /// are saturated to that range. Sent to the server at once.
   void warpPointer(int x, int y) const;
@@ -36,6 +37,8 @@ class X11Display {
   QSize screenSize() const;
   /// Whether grabs go through memory shared with the server (after the first grab).
   bool sharesMemory() const { return shared_.address != nullptr; }
+  /// Whether the last grab's pixels came with the pointer read before it.
+  bool lastGrabPrefetched() const { return lastGrabPrefetched_; }
 
  private:
   /// A shared-memory segment the server writes screen pixels into (MIT-SHM), kept from one
@@ -54,6 +57,24 @@ class X11Display {
         width_(width),
         height_(height),
         depth_(depth) {}
+  /// A read of the screen asked for together with a pointer read, before it is wanted: the
+  /// magnifier reads the pointer, then the same square around it, ten times a second. Sent with
+  /// the pointer's request, both answers come back in one exchange instead of two.
+  struct Prefetch {
+    unsigned sequence = 0;
+    QRect rect;
+    bool pending = false;
+  };
+
+  /// Asks for the last grab's square again when grabs of one square follow each other (the
+  /// magnifier at rest) and the last was a moment ago.
+  void prefetchRepeatedGrab();
+  /// Takes the prefetched pixels when they are those of `rect`; forgets them otherwise.
+  bool takePrefetch(const QRect& rect, QImage& image, QPoint at);
+  void forgetPrefetch();
+
+  /// Copies `part` into `image` at `at`; into a null `image` the whole of it.
+  void place(const QImage& part, QImage& image, QPoint at);
   /// A segment of at least `bytes`; false when the server cannot share memory with us.
   bool shareAtLeast(std::size_t bytes);
   void releaseShared();
@@ -62,7 +83,7 @@ class X11Display {
   /// `at`; false when that did not work.
   bool grabShared(const QRect& rect, QImage& image, QPoint at);
   /// The same through a plain GetImage reply.
-  bool grabPlain(const QRect& rect, QImage& image, QPoint at) const;
+  bool grabPlain(const QRect& rect, QImage& image, QPoint at);
 
   xcb_connection_t* connection_;
   bool ownConnection_;
@@ -72,6 +93,13 @@ class X11Display {
   int depth_;
   SharedSegment shared_;
   bool shareUnavailable_ = false;
+  Prefetch prefetch_;
+  QRect lastGrab_;  ///< the last grab's square on the screen
+  bool lastGrabRepeated_ = false;
+  bool lastGrabPrefetched_ = false;
+  QImage lastSmallGrab_;  ///< the last grab's pixels, when it was the size of the magnifier's  ///<
+                          ///< the last two grabs were of the same square
+  std::int64_t lastGrabMs_ = 0;  ///< when the last grab was made, on a steady clock
 };
 
 }  // namespace caromin

@@ -148,5 +148,61 @@ TEST(X11DisplayTest, GrabGivesTheScreensPixelsThroughSharedMemoryAndBlackOffTheS
       }
 }
 
+// The magnifier reads the pointer, then the same square around it, ten times a second: the
+// square is asked for together with the pointer. Only that square is taken from there; any
+// other is read afresh, and so is the square once the grabs have moved on.
+TEST(X11DisplayTest, ARepeatedSquareComesWithThePointerReadAndAnyOtherIsReadAfresh) {
+  constexpr int kSide = 64;
+  QImage pattern(kSide, kSide, QImage::Format_RGB32);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) pattern.setPixel(x, y, patternAt(x, y));
+  QLabel shown;
+  shown.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  shown.setPixmap(QPixmap::fromImage(pattern));
+  shown.setContentsMargins(0, 0, 0, 0);
+  shown.setFixedSize(kSide, kSide);
+  shown.move(0, 0);
+  shown.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  const std::unique_ptr<X11Display> display = X11Display::fromQt();
+  ASSERT_NE(display, nullptr);
+  const PixelRect square{0, 0, 32, 32};
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return display->grab(square).pixel(20, 20) == patternAt(20, 20); }, kDeadlineMs))
+      << "the picture never showed";
+  const auto expectPattern = [](const QImage& image, int dx, int dy) {
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        ASSERT_EQ(image.pixel(x, y), patternAt(x + dx, y + dy)) << x << "," << y;
+  };
+
+  display->grab(square);
+  display->pointer();
+  const QImage repeated = display->grab(square);
+  EXPECT_TRUE(display->lastGrabPrefetched());
+  expectPattern(repeated, 0, 0);
+
+  display->pointer();
+  const QImage other = display->grab({16, 8, 32, 32});
+  EXPECT_FALSE(display->lastGrabPrefetched());
+  expectPattern(other, 16, 8);
+
+  // The picture changes: the square, asked for again after the other, shows the change.
+  QImage blue(kSide, kSide, QImage::Format_RGB32);
+  blue.fill(qRgb(0, 0, 0xFF));
+  shown.setPixmap(QPixmap::fromImage(blue));
+  const std::unique_ptr<X11Display> watcher = X11Display::fromQt();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return watcher->grab({0, 0, 1, 1}).pixel(0, 0) == qRgb(0, 0, 0xFF);
+      },
+      kDeadlineMs));
+  display->pointer();
+  const QImage changed = display->grab(square);
+  EXPECT_FALSE(display->lastGrabPrefetched());
+  EXPECT_EQ(changed.pixel(20, 20), qRgb(0, 0, 0xFF));
+}
+
 }  // namespace
 }  // namespace caromin
