@@ -144,20 +144,24 @@ std::optional<ScreenImage> QtDesktop::readScreen(PixelRect area) {
   if (right <= left || bottom <= top) return std::nullopt;
   const PixelRect cut{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                       static_cast<int>(bottom - top)};
+  ScreenImage image{cut, {}};
+  const auto width = static_cast<std::size_t>(cut.width);
+  const auto copy = [&](const QImage& rgb) {
+    image.pixels.resize(width * static_cast<std::size_t>(cut.height));
+    Rgb* out = image.pixels.data();
+    for (int y = 0; y < cut.height; ++y, out += width) {
+      const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+      for (std::size_t x = 0; x < width; ++x) out[x] = row[x] & 0xFFFFFFu;
+    }
+  };
+  // On X11 the pixels are copied once, from where the server put them: a table at 8K is
+  // 130 MB, and each fresh copy of it costs more than the search that follows.
+  if (x11_ && x11_->readPixels(cut, copy)) return image;
   const QImage grabbed = grabScreen(cut);
   // A grab that came back short (the system refused part of it) is no reading.
   if (grabbed.width() != cut.width || grabbed.height() != cut.height) return std::nullopt;
-  const QImage rgb = grabbed.format() == QImage::Format_RGB32
-                         ? grabbed
-                         : grabbed.convertToFormat(QImage::Format_RGB32);
-  ScreenImage image{cut, {}};
-  const auto width = static_cast<std::size_t>(cut.width);
-  image.pixels.resize(width * static_cast<std::size_t>(cut.height));
-  Rgb* out = image.pixels.data();
-  for (int y = 0; y < cut.height; ++y, out += width) {
-    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (std::size_t x = 0; x < width; ++x) out[x] = row[x] & 0xFFFFFFu;
-  }
+  copy(grabbed.format() == QImage::Format_RGB32 ? grabbed
+                                                : grabbed.convertToFormat(QImage::Format_RGB32));
   return image;
 }
 

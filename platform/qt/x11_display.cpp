@@ -161,7 +161,7 @@ void X11Display::forgetPrefetch() {
   prefetch_.pending = false;
 }
 
-bool X11Display::takePrefetch(const QRect& rect, QImage& image, QPoint at) {
+bool X11Display::takePrefetch(const QRect& rect, const PixelsUse& use) {
   if (!prefetch_.pending) return false;
   if (prefetch_.rect != rect) {
     forgetPrefetch();
@@ -177,9 +177,8 @@ bool X11Display::takePrefetch(const QRect& rect, QImage& image, QPoint at) {
   const bool whole = reply->size >= stride * static_cast<std::size_t>(rect.height());
   std::free(reply);
   if (!whole) return false;
-  place(QImage(static_cast<const uchar*>(shared_.address), rect.width(), rect.height(),
-               static_cast<qsizetype>(stride), QImage::Format_RGB32),
-        image, at);
+  use(QImage(static_cast<const uchar*>(shared_.address), rect.width(), rect.height(),
+             static_cast<qsizetype>(stride), QImage::Format_RGB32));
   return true;
 }
 
@@ -207,7 +206,7 @@ void X11Display::releaseShared() {
   shared_ = {};
 }
 
-bool X11Display::grabShared(const QRect& rect, QImage& image, QPoint at) {
+bool X11Display::grabShared(const QRect& rect, const PixelsUse& use) {
   xcb_generic_error_t* error = nullptr;
   const std::size_t stride = static_cast<std::size_t>(rect.width()) * 4;
   if (!shareAtLeast(stride * static_cast<std::size_t>(rect.height()))) return false;
@@ -223,13 +222,12 @@ bool X11Display::grabShared(const QRect& rect, QImage& image, QPoint at) {
   const bool whole = reply->size >= stride * static_cast<std::size_t>(rect.height());
   std::free(reply);
   if (!whole) return false;
-  place(QImage(static_cast<const uchar*>(shared_.address), rect.width(), rect.height(),
-               static_cast<qsizetype>(stride), QImage::Format_RGB32),
-        image, at);
+  use(QImage(static_cast<const uchar*>(shared_.address), rect.width(), rect.height(),
+             static_cast<qsizetype>(stride), QImage::Format_RGB32));
   return true;
 }
 
-bool X11Display::grabPlain(const QRect& rect, QImage& image, QPoint at) {
+bool X11Display::grabPlain(const QRect& rect, const PixelsUse& use) {
   xcb_generic_error_t* error = nullptr;
   xcb_get_image_reply_t* reply = xcb_get_image_reply(
       connection_,
@@ -243,9 +241,8 @@ bool X11Display::grabPlain(const QRect& rect, QImage& image, QPoint at) {
   const int stride = rect.width() * 4;
   const bool whole = xcb_get_image_data_length(reply) >= stride * rect.height();
   if (whole)
-    place(QImage(xcb_get_image_data(reply), rect.width(), rect.height(), stride,
-                 QImage::Format_RGB32),
-          image, at);
+    use(QImage(xcb_get_image_data(reply), rect.width(), rect.height(), stride,
+               QImage::Format_RGB32));
   std::free(reply);
   return whole;
 }
@@ -267,9 +264,10 @@ QImage X11Display::grab(PixelRect rect) {
   }
   if (onScreen.isEmpty()) return image;
   const QPoint at = onScreen.topLeft() - wanted.topLeft();
-  lastGrabPrefetched_ = takePrefetch(onScreen, image, at);
+  const PixelsUse into = [&](const QImage& part) { place(part, image, at); };
+  lastGrabPrefetched_ = takePrefetch(onScreen, into);
   const bool grabbed =
-      lastGrabPrefetched_ || grabShared(onScreen, image, at) || grabPlain(onScreen, image, at);
+      lastGrabPrefetched_ || grabShared(onScreen, into) || grabPlain(onScreen, into);
   const bool small =
       static_cast<std::size_t>(rect.width) * 4 * static_cast<std::size_t>(rect.height) <=
       kKeptShareBytes;
@@ -282,6 +280,22 @@ QImage X11Display::grab(PixelRect rect) {
   if (shared_.size > kKeptShareBytes) releaseShared();
   if (grabbed) return image;
   return {};
+}
+
+bool X11Display::readPixels(PixelRect rect, const PixelsUse& use) {
+  const QRect wanted(rect.x, rect.y, rect.width, rect.height);
+  if (rect.width <= 0 || rect.height <= 0 ||
+      wanted != wanted.intersected(QRect(0, 0, width_, height_)))
+    return false;
+  dropEvents();
+  if (depth_ != 24 && depth_ != 32) return false;
+  forgetPrefetch();
+  const bool read = grabShared(wanted, use) || grabPlain(wanted, use);
+  lastSmallGrab_ = QImage();
+  lastGrabRepeated_ = false;
+  lastGrab_ = wanted;
+  if (shared_.size > kKeptShareBytes) releaseShared();
+  return read;
 }
 
 }  // namespace caromin

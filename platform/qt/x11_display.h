@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,12 @@ class X11Display {
   /// The root window's pixels in `rect`; parts outside the screen are black. A null image
   /// when the server's pixel format is not 32-bit true colour.
   QImage grab(PixelRect rect);
+  /// What is done with pixels read: they are valid only during the call.
+  using PixelsUse = std::function<void(const QImage&)>;
+  /// Reads `rect`, wholly on the screen, and hands the server's pixels to `use` where they
+  /// arrived, without a copy (a read the size of the table is copied once, by `use`). False
+  /// when not read or not wholly on the screen.
+  bool readPixels(PixelRect rect, const PixelsUse& use);
   /// The root window's size in pixels.
   QSize screenSize() const;
   /// Whether grabs go through memory shared with the server (after the first grab).
@@ -70,7 +77,7 @@ class X11Display {
   /// magnifier at rest) and the last was a moment ago.
   void prefetchRepeatedGrab();
   /// Takes the prefetched pixels when they are those of `rect`; forgets them otherwise.
-  bool takePrefetch(const QRect& rect, QImage& image, QPoint at);
+  bool takePrefetch(const QRect& rect, const PixelsUse& use);
   void forgetPrefetch();
 
   /// Copies `part` into `image` at `at`; into a null `image` the whole of it.
@@ -79,11 +86,11 @@ class X11Display {
   bool shareAtLeast(std::size_t bytes);
   void releaseShared();
   void dropEvents() const;
-  /// The pixels of `rect` (on the screen) through the shared segment, drawn into `image` at
-  /// `at`; false when that did not work.
-  bool grabShared(const QRect& rect, QImage& image, QPoint at);
+  /// The pixels of `rect` (on the screen) through the shared segment, handed to `use`; false
+  /// when that did not work.
+  bool grabShared(const QRect& rect, const PixelsUse& use);
   /// The same through a plain GetImage reply.
-  bool grabPlain(const QRect& rect, QImage& image, QPoint at);
+  bool grabPlain(const QRect& rect, const PixelsUse& use);
 
   xcb_connection_t* connection_;
   bool ownConnection_;
