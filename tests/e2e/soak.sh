@@ -5,7 +5,7 @@
 # every message box answered, so that the storm never stalls behind a modal box. Afterwards the
 # program still runs and is still exact: a calibration taken by pointing brings the pointer to
 # the aim point computed by hand. Its resident memory at the end is within 5 % of what it was
-# after the first 1,000 events: nothing piles up per event.
+# after the first 3,000 events: nothing piles up per event.
 set -Eeuo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup soak "$1"
@@ -13,7 +13,10 @@ e2e_setup soak "$1"
 SEED=${E2E_SEED:-20240612}
 EVENTS=10000
 BATCH=100
-MEASURE_AFTER=1000   # events before the first memory reading
+# Events before the first memory reading. Over the first few thousand the program still opens
+# windows and message boxes for the first time and fills its caches (about 1 MB between 1,000
+# and 3,000 events, then flat); reading at 1,000 put a one-time step into the comparison.
+MEASURE_AFTER=3000
 echo "[$E2E_NAME] seed $SEED, $EVENTS events"
 RANDOM=$SEED
 
