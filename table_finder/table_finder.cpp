@@ -269,6 +269,24 @@ int wholePixel(double v) {
   return static_cast<int>(std::lround(v));
 }
 
+/// The square of five ball widths around `centre`, cut to the cloth `inner`: mostly cloth, as
+/// the ball finder wants, and small whatever the size of the table.
+ScreenImage around(const ScreenImage& image, PixelRect inner, PrecisePoint centre,
+                   double diameter) {
+  const int half = static_cast<int>(2.5 * diameter) + 1;
+  const int x0 = std::max(inner.x, wholePixel(centre.x) - half);
+  const int y0 = std::max(inner.y, wholePixel(centre.y) - half);
+  const int x1 = std::min(inner.x + inner.width, wholePixel(centre.x) + half + 1);
+  const int y1 = std::min(inner.y + inner.height, wholePixel(centre.y) + half + 1);
+  ScreenImage square;
+  square.area = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  square.pixels.reserve(static_cast<std::size_t>(square.area.width) * square.area.height);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) square.pixels.push_back(image.at(x, y));
+  }
+  return square;
+}
+
 /// The diameter of the balls on the cloth `inner` (whole pixels, all cloth but for the balls):
 /// a rough size from the longest run of ball pixels along every few rows (white runs first, the
 /// cue ball), then the ball finder's fit.
@@ -288,6 +306,7 @@ std::optional<double> ballDiameter(const ScreenImage& image, const TableSearch& 
     PrecisePoint centre;
   };
   int bestWhite = 0;
+  PrecisePoint whiteCentre;
   std::vector<Run> runs;  // each row's longest run of ball pixels
   for (int y = inner.y; y < inner.y + inner.height; y += rowStep) {
     int run = 0, white = 0;
@@ -297,7 +316,10 @@ std::optional<double> ballDiameter(const ScreenImage& image, const TableSearch& 
       if (inside && !search.clothAt(x, y)) {
         ++run;
         white = whiteAt(x, y) ? white + 1 : 0;
-        if (white > bestWhite && white <= longest) bestWhite = white;
+        if (white > bestWhite && white <= longest) {
+          bestWhite = white;
+          whiteCentre = {x - white / 2.0 + 0.5, static_cast<double>(y)};
+        }
         continue;
       }
       if (run > rowBest.length && run <= longest) {
@@ -309,14 +331,11 @@ std::optional<double> ballDiameter(const ScreenImage& image, const TableSearch& 
     if (rowBest.length >= 4) runs.push_back(rowBest);
   }
   if (runs.empty()) return std::nullopt;
-  ScreenImage cloth;
-  cloth.area = inner;
-  cloth.pixels.reserve(static_cast<std::size_t>(inner.width) * inner.height);
-  for (int y = inner.y; y < inner.y + inner.height; ++y) {
-    for (int x = inner.x; x < inner.x + inner.width; ++x) cloth.pixels.push_back(image.at(x, y));
-  }
   if (bestWhite >= 4) {
-    if (const auto cue = findCueBall(cloth, bestWhite + 1.0)) return cue->diameter;
+    const double hint = bestWhite + 1.0;
+    if (const auto cue = findCueBall(around(image, inner, whiteCentre, hint), hint)) {
+      return cue->diameter;
+    }
   }
   // No cue ball: the balls of the longest runs, each of which may also be two balls touching
   // or a pocket's mouth, which the fit does not take for a ball of that size.
@@ -332,7 +351,7 @@ std::optional<double> ballDiameter(const ScreenImage& image, const TableSearch& 
     tried.push_back(run.centre);
     for (double hint : {static_cast<double>(run.length), run.length / 2.0}) {
       if (hint < 4) break;
-      const auto ball = findBall(cloth, run.centre, hint);
+      const auto ball = findBall(around(image, inner, run.centre, hint), run.centre, hint);
       if (ball && std::abs(ball->diameter - hint) <= 0.25 * hint + 2) return ball->diameter;
     }
   }
