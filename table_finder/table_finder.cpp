@@ -385,25 +385,39 @@ std::variant<FoundTable, TableRefusal> findTable(const ScreenImage& image, Preci
   for (const Side& s : rough) {
     if (s.refusal) return *s.refusal;
   }
-  const int top = py - rough[0].roughStep, bottom = py + rough[1].roughStep;
-  const int left = px - rough[2].roughStep, right = px + rough[3].roughStep;
+  // Lines spread over most of each side of the extent [top, bottom] x [left, right], clear of
+  // the corner pockets.
+  const auto sidesWithin = [&](int top, int bottom, int left, int right, bool lookForCover) {
+    const int insetY = (bottom - top) / 10 + 1, insetX = (right - left) / 10 + 1;
+    return std::array<Side, 4>{
+        settleSide(search, linesAcross(px, py, 0, -1, left + insetX, right - insetX, kLinesPerSide),
+                   lookForCover),
+        settleSide(search, linesAcross(px, py, 0, 1, left + insetX, right - insetX, kLinesPerSide),
+                   lookForCover),
+        settleSide(search, linesAcross(px, py, -1, 0, top + insetY, bottom - insetY, kLinesPerSide),
+                   lookForCover),
+        settleSide(search, linesAcross(px, py, 1, 0, top + insetY, bottom - insetY, kLinesPerSide),
+                   lookForCover)};
+  };
+  // A ball near the pointer may stop the first few lines short; lines spread over that extent
+  // give the table's whole extent, and lines spread over the whole extent give the edges.
+  const std::array<Side, 4> spread =
+      sidesWithin(py - rough[0].roughStep, py + rough[1].roughStep, px - rough[2].roughStep,
+                  px + rough[3].roughStep, false);
+  for (const Side& s : spread) {
+    if (s.refusal) return *s.refusal;
+  }
   // A cloth is a large oblong; anything smaller or thinner under the pointer (a ball, a
   // cushion, a strip of a window) is not one.
-  const int roughWidth = right - left, roughHeight = bottom - top;
-  if (roughWidth < kSmallestTable || roughHeight < kSmallestTable || roughWidth > 4 * roughHeight ||
-      roughHeight > 4 * roughWidth) {
+  const int width = spread[2].roughStep + spread[3].roughStep;
+  const int height = spread[0].roughStep + spread[1].roughStep;
+  if (width < kSmallestTable || height < kSmallestTable || width > 4 * height ||
+      height > 4 * width) {
     return TableRefusal::noCloth;
   }
-  const int insetY = (bottom - top) / 10 + 1, insetX = (right - left) / 10 + 1;
-  std::array<Side, 4> sides{
-      settleSide(search, linesAcross(px, py, 0, -1, left + insetX, right - insetX, kLinesPerSide),
-                 true),
-      settleSide(search, linesAcross(px, py, 0, 1, left + insetX, right - insetX, kLinesPerSide),
-                 true),
-      settleSide(search, linesAcross(px, py, -1, 0, top + insetY, bottom - insetY, kLinesPerSide),
-                 true),
-      settleSide(search, linesAcross(px, py, 1, 0, top + insetY, bottom - insetY, kLinesPerSide),
-                 true)};
+  const std::array<Side, 4> sides =
+      sidesWithin(py - spread[0].roughStep, py + spread[1].roughStep, px - spread[2].roughStep,
+                  px + spread[3].roughStep, true);
   for (const Side& s : sides) {
     if (s.refusal) return *s.refusal;
   }

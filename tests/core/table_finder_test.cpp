@@ -119,6 +119,35 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"crispGreySmall", false, 500.72, 300.9, 880.05, 491.4, greyCloth, 9.7}),
     [](const ::testing::TestParamInfo<TableCase>& param) { return std::string(param.param.name); });
 
+TEST(FindTable, AnywhereOnTheClothGivesTheSameTable) {
+  DrawnTable t = table(160.3, 110.7, 939.6, 509.2, true, greenCloth, 18);
+  t.balls = awkwardBalls(t, 18);
+  const ScreenImage image = drawTable(t);
+  const DrawnBall& cue = t.balls[0];
+  const std::vector<PrecisePoint> pointers = {
+      {t.left + 4, t.top + 40},                  // beside the left cushion
+      {t.right - 3.5, t.bottom - 30},            // beside the right cushion, near a corner pocket
+      {(t.left + t.right) / 2 + 30, t.top + 3},  // under the top cushion, beside the middle pocket
+      {t.left + 30, t.bottom - 30},              // near a corner
+      {cue.x + 12.5, cue.y},                     // just beside the cue ball
+  };
+  const auto first = findTable(image, pointerOn(t));
+  ASSERT_TRUE(std::holds_alternative<FoundTable>(first));
+  const FoundTable& expected = std::get<FoundTable>(first);
+  for (const PrecisePoint& pointer : pointers) {
+    SCOPED_TRACE(testing::Message() << "pointer at " << pointer.x << ", " << pointer.y);
+    const auto result = findTable(image, pointer);
+    ASSERT_TRUE(std::holds_alternative<FoundTable>(result))
+        << "refused: " << static_cast<int>(std::get<TableRefusal>(result));
+    const FoundTable& found = std::get<FoundTable>(result);
+    EXPECT_NEAR(found.edges.top, expected.edges.top, edgeTolerance);
+    EXPECT_NEAR(found.edges.bottom, expected.edges.bottom, edgeTolerance);
+    EXPECT_NEAR(found.edges.left, expected.edges.left, edgeTolerance);
+    EXPECT_NEAR(found.edges.right, expected.edges.right, edgeTolerance);
+    EXPECT_EQ(found.fields.diameter, expected.fields.diameter);
+  }
+}
+
 TEST(FindTable, WithoutABallFindsTheEdgesAndNoDiameter) {
   const DrawnTable t = table(160.3, 110.7, 939.6, 509.2, true, greenCloth, 18);
   const auto result = findTable(drawTable(t), pointerOn(t));
