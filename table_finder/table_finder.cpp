@@ -224,8 +224,7 @@ Side settleSide(const TableSearch& search, const std::vector<Line>& lines, bool 
       }
     }
   }
-  double sum = 0;
-  int refined = 0;
+  std::vector<double> edges;
   int inliers = 0;
   std::vector<double> red, green, blue;
   for (std::size_t i = 0; i < walks.size(); ++i) {
@@ -234,17 +233,25 @@ Side settleSide(const TableSearch& search, const std::vector<Line>& lines, bool 
     ++inliers;
     side.inlierLines.push_back(lines[i]);
     if (std::isnan(w.edge)) continue;
-    sum += w.edge;
-    ++refined;
+    edges.push_back(w.edge);
     red.push_back(w.cushion.r);
     green.push_back(w.cushion.g);
     blue.push_back(w.cushion.b);
   }
-  if ((lookForCover && inliers < kLeastInliers * ended) || refined == 0) {
+  if ((lookForCover && inliers < kLeastInliers * ended) || edges.empty()) {
     side.refusal = TableRefusal::covered;
     return side;
   }
-  side.edge = sum / refined;
+  // The mean of the lines' edges, leaving out the few a ball or a pocket's rim reaches into.
+  const double typical = median(edges);
+  double sum = 0;
+  int near = 0;
+  for (double e : edges) {
+    if (std::abs(e - typical) > 0.25) continue;
+    sum += e;
+    ++near;
+  }
+  side.edge = sum / near;
   side.roughStep = static_cast<int>(middle);
   side.cushion = {median(red), median(green), median(blue)};
   return side;

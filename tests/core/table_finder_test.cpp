@@ -148,6 +148,23 @@ TEST(FindTable, AnywhereOnTheClothGivesTheSameTable) {
   }
 }
 
+TEST(FindTable, BallsAHairFromACrispCushionLeaveItsEdgeExact) {
+  // The faint rim of a ball a pixel from the cushion falls in the pixels a line's edge is read
+  // from while the line still stops where the others do.
+  const double d = 13.688;
+  DrawnTable t = table(150.807, 120.180, 693.226, 391.345, false, greenCloth, d);
+  t.balls = {
+      poolBall(14, 185.523, t.bottom - d / 2 - 1.1, d), poolBall(6, 400.2, t.top + d / 2 + 1.1, d),
+      poolBall(3, t.left + d / 2 + 1.1, 250.3, d), poolBall(12, t.right - d / 2 - 1.1, 300.6, d)};
+  const auto result = findTable(drawTable(t), {450.3, 250.6});
+  ASSERT_TRUE(std::holds_alternative<FoundTable>(result));
+  const FoundTable& found = std::get<FoundTable>(result);
+  EXPECT_EQ(found.edges.top, 120);
+  EXPECT_EQ(found.edges.bottom, 392);
+  EXPECT_EQ(found.edges.left, 150);
+  EXPECT_EQ(found.edges.right, 694);
+}
+
 TEST(FindTable, WithoutABallFindsTheEdgesAndNoDiameter) {
   const DrawnTable t = table(160.3, 110.7, 939.6, 509.2, true, greenCloth, 18);
   const auto result = findTable(drawTable(t), pointerOn(t));
