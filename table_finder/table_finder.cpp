@@ -174,16 +174,17 @@ std::optional<ClothColour> clothUnder(const ScreenImage& image, int px, int py) 
   return ClothColour{mid, limit};
 }
 
-/// Walks from the pointer along `lines` towards one side and settles that side's edge along
-/// the lines (in steps from the pointer).
+/// One side of the table as the lines walked towards it see it.
 struct Side {
   std::optional<TableRefusal> refusal;
-  double edge = 0;    ///< steps from the pointer to the edge
-  int roughStep = 0;  ///< the median first step off the cloth
-  Colour cushion;     ///< the colour beyond the edge, on the median line
-  std::vector<Line> inlierLines;
+  double edge = 0;                ///< steps from the pointer to the edge
+  int roughStep = 0;              ///< the median first step off the cloth
+  Colour cushion;                 ///< the median colour just beyond the edge
+  std::vector<Line> inlierLines;  ///< the lines that stopped at the side's edge
 };
 
+/// Walks from the pointer along `lines` towards one side and settles that side's edge along
+/// the lines (in steps from the pointer), or the reason it cannot be settled.
 Side settleSide(const TableSearch& search, const std::vector<Line>& lines, bool lookForCover) {
   Side side;
   std::vector<Walk> walks;
