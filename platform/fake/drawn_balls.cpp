@@ -112,6 +112,10 @@ DrawnBall poolBall(int number, double x, double y, double diameter) {
   return ball;
 }
 
+void drawBallsOver(ScreenImage& image, const std::vector<DrawnBall>& balls) {
+  for (const DrawnBall& ball : balls) drawBall(image, ball);
+}
+
 ScreenImage drawBalls(PixelRect area, Rgb cloth, const std::vector<DrawnBall>& balls,
                       const std::vector<DrawnCover>& covers) {
   ScreenImage image;

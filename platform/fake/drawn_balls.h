@@ -55,4 +55,7 @@ struct DrawnCover {
 ScreenImage drawBalls(PixelRect area, Rgb cloth, const std::vector<DrawnBall>& balls,
                       const std::vector<DrawnCover>& covers = {});
 
+/// Draws `balls` in order over what `image` already shows (e.g. a drawn table).
+void drawBallsOver(ScreenImage& image, const std::vector<DrawnBall>& balls);
+
 }  // namespace caromin
