@@ -144,13 +144,7 @@ void X11Display::prefetchRepeatedGrab() {
   const std::size_t bytes = static_cast<std::size_t>(lastGrab_.width()) * 4 *
                             static_cast<std::size_t>(lastGrab_.height());
   if (shared_.address == nullptr || shared_.size < bytes) return;
-  prefetch_.sequence =
-      xcb_shm_get_image(connection_, root_, static_cast<std::int16_t>(lastGrab_.x()),
-                        static_cast<std::int16_t>(lastGrab_.y()),
-                        static_cast<std::uint16_t>(lastGrab_.width()),
-                        static_cast<std::uint16_t>(lastGrab_.height()), ~0u,
-                        XCB_IMAGE_FORMAT_Z_PIXMAP, shared_.id, 0)
-          .sequence;
+  prefetch_.sequence = askShared(lastGrab_);
   prefetch_.rect = lastGrab_;
   prefetch_.pending = true;
 }
@@ -168,18 +162,7 @@ bool X11Display::takePrefetch(const QRect& rect, const PixelsUse& use) {
     return false;
   }
   prefetch_.pending = false;
-  xcb_generic_error_t* error = nullptr;
-  xcb_shm_get_image_reply_t* reply =
-      xcb_shm_get_image_reply(connection_, {prefetch_.sequence}, &error);
-  std::free(error);
-  if (reply == nullptr) return false;
-  const std::size_t stride = static_cast<std::size_t>(rect.width()) * 4;
-  const bool whole = reply->size >= stride * static_cast<std::size_t>(rect.height());
-  std::free(reply);
-  if (!whole) return false;
-  use(QImage(static_cast<const uchar*>(shared_.address), rect.width(), rect.height(),
-             static_cast<qsizetype>(stride), QImage::Format_RGB32));
-  return true;
+  return useShared(prefetch_.sequence, rect, use);
 }
 
 void X11Display::place(const QImage& part, QImage& image, QPoint at) {
@@ -206,25 +189,33 @@ void X11Display::releaseShared() {
   shared_ = {};
 }
 
-bool X11Display::grabShared(const QRect& rect, const PixelsUse& use) {
+unsigned X11Display::askShared(const QRect& rect) {
+  return xcb_shm_get_image(connection_, root_, static_cast<std::int16_t>(rect.x()),
+                           static_cast<std::int16_t>(rect.y()),
+                           static_cast<std::uint16_t>(rect.width()),
+                           static_cast<std::uint16_t>(rect.height()), ~0u,
+                           XCB_IMAGE_FORMAT_Z_PIXMAP, shared_.id, 0)
+      .sequence;
+}
+
+bool X11Display::useShared(unsigned sequence, const QRect& rect, const PixelsUse& use) {
   xcb_generic_error_t* error = nullptr;
-  const std::size_t stride = static_cast<std::size_t>(rect.width()) * 4;
-  if (!shareAtLeast(stride * static_cast<std::size_t>(rect.height()))) return false;
-  xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
-      connection_,
-      xcb_shm_get_image(
-          connection_, root_, static_cast<std::int16_t>(rect.x()),
-          static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
-          static_cast<std::uint16_t>(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, shared_.id, 0),
-      &error);
+  xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(connection_, {sequence}, &error);
   std::free(error);
   if (reply == nullptr) return false;
+  const std::size_t stride = static_cast<std::size_t>(rect.width()) * 4;
   const bool whole = reply->size >= stride * static_cast<std::size_t>(rect.height());
   std::free(reply);
   if (!whole) return false;
   use(QImage(static_cast<const uchar*>(shared_.address), rect.width(), rect.height(),
              static_cast<qsizetype>(stride), QImage::Format_RGB32));
   return true;
+}
+
+bool X11Display::grabShared(const QRect& rect, const PixelsUse& use) {
+  const std::size_t stride = static_cast<std::size_t>(rect.width()) * 4;
+  if (!shareAtLeast(stride * static_cast<std::size_t>(rect.height()))) return false;
+  return useShared(askShared(rect), rect, use);
 }
 
 bool X11Display::grabPlain(const QRect& rect, const PixelsUse& use) {

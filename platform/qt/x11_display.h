@@ -86,6 +86,12 @@ class X11Display {
   bool shareAtLeast(std::size_t bytes);
   void releaseShared();
   void dropEvents() const;
+  /// Asks the server to put the pixels of `rect` (on the screen) into the shared segment;
+  /// the request's sequence number.
+  unsigned askShared(const QRect& rect);
+  /// Waits for the answer to `sequence`, a request for `rect`, and hands the pixels to `use`;
+  /// false when they did not come whole.
+  bool useShared(unsigned sequence, const QRect& rect, const PixelsUse& use);
   /// The pixels of `rect` (on the screen) through the shared segment, handed to `use`; false
   /// when that did not work.
   bool grabShared(const QRect& rect, const PixelsUse& use);

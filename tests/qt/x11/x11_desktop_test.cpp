@@ -104,12 +104,13 @@ QRgb patternAt(int x, int y) {
   return qRgb(x * 4, y * 4, 0x80);
 }
 
-TEST(X11DisplayTest, GrabGivesTheScreensPixelsThroughSharedMemoryAndBlackOffTheScreen) {
-  constexpr int kSide = 64;
+constexpr int kSide = 64;
+
+/// Shows the picture of patternAt, kSide pixels square, in `shown` at the screen's top left.
+void showPattern(QLabel& shown) {
   QImage pattern(kSide, kSide, QImage::Format_RGB32);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) pattern.setPixel(x, y, patternAt(x, y));
-  QLabel shown;
   shown.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   shown.setPixmap(QPixmap::fromImage(pattern));
   shown.setContentsMargins(0, 0, 0, 0);
@@ -117,6 +118,11 @@ TEST(X11DisplayTest, GrabGivesTheScreensPixelsThroughSharedMemoryAndBlackOffTheS
   shown.move(0, 0);
   shown.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+}
+
+TEST(X11DisplayTest, GrabGivesTheScreensPixelsThroughSharedMemoryAndBlackOffTheScreen) {
+  QLabel shown;
+  ASSERT_NO_FATAL_FAILURE(showPattern(shown));
 
   const std::unique_ptr<X11Display> display = X11Display::fromQt();
   ASSERT_NE(display, nullptr);
@@ -152,18 +158,8 @@ TEST(X11DisplayTest, GrabGivesTheScreensPixelsThroughSharedMemoryAndBlackOffTheS
 // square is asked for together with the pointer. Only that square is taken from there; any
 // other is read afresh, and so is the square once the grabs have moved on.
 TEST(X11DisplayTest, ARepeatedSquareComesWithThePointerReadAndAnyOtherIsReadAfresh) {
-  constexpr int kSide = 64;
-  QImage pattern(kSide, kSide, QImage::Format_RGB32);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) pattern.setPixel(x, y, patternAt(x, y));
   QLabel shown;
-  shown.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  shown.setPixmap(QPixmap::fromImage(pattern));
-  shown.setContentsMargins(0, 0, 0, 0);
-  shown.setFixedSize(kSide, kSide);
-  shown.move(0, 0);
-  shown.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  ASSERT_NO_FATAL_FAILURE(showPattern(shown));
   const std::unique_ptr<X11Display> display = X11Display::fromQt();
   ASSERT_NE(display, nullptr);
   const PixelRect square{0, 0, 32, 32};
