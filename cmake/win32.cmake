@@ -5,6 +5,7 @@ enable_language(RC)
 
 add_library(caromin_win32 STATIC
   platform/win32/caption_layout.cpp
+  platform/win32/data_places.cpp
   platform/win32/form_window.cpp
   platform/win32/gdi_fonts.cpp
   platform/win32/instance_mutex.cpp

@@ -8,6 +8,7 @@
 
 #include "platform/int16.h"
 #include "platform/screen_image.h"
+#include "platform/win32/data_places.h"
 #include "platform/win32/wide_text.h"
 
 namespace caromin {
@@ -41,6 +42,7 @@ std::wstring quoted(const std::wstring& argument) {
 Win32Desktop::Win32Desktop(Win32WindowBinding& binding)
     : binding_(binding),
       programDirectory_(executableDirectory()),
+      dataDirectory_(windowsDataDirectory(programDirectory_)),
       underWine_(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
   // In a process whose windows are not up yet, the pointer may read (0, 0) until the desktop
   // window has been looked at once.
