@@ -68,3 +68,19 @@ add_custom_command(TARGET caromin POST_BUILD
 install(TARGETS caromin RUNTIME DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/DataFiles/Help DESTINATION DataFiles)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+
+# The installer (packaging/windows/caromin.nsi): a per-user install with a Start menu entry and
+# an uninstaller, built with every build so that its test finds it.
+find_program(CAROMIN_MAKENSIS makensis REQUIRED)
+set(CAROMIN_SETUP ${CMAKE_BINARY_DIR}/caromin-${PROJECT_VERSION}-setup.exe)
+file(GLOB CAROMIN_HELP_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/DataFiles/Help/*)
+add_custom_command(OUTPUT ${CAROMIN_SETUP}
+  COMMAND ${CAROMIN_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION}
+          -DVERSION_QUAD=${PROJECT_VERSION_MAJOR}.${CAROMIN_VERSION_MINOR_NUMBER}.0.0
+          -DPROGRAM=$<TARGET_FILE:caromin> -DHELP=${PROJECT_SOURCE_DIR}/DataFiles/Help
+          -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DICON=${CAROMIN_ICO}
+          -DOUTFILE=${CAROMIN_SETUP} ${PROJECT_SOURCE_DIR}/packaging/windows/caromin.nsi
+  DEPENDS caromin ${PROJECT_SOURCE_DIR}/packaging/windows/caromin.nsi ${CAROMIN_ICO}
+          ${CAROMIN_HELP_FILES} ${PROJECT_SOURCE_DIR}/LICENSE
+  COMMENT "Building the installer caromin-${PROJECT_VERSION}-setup.exe" VERBATIM)
+add_custom_target(caromin-setup ALL DEPENDS ${CAROMIN_SETUP})
