@@ -118,10 +118,11 @@ click_in_frame() {
 # save_calibration_exe SLOT TITLE: in the running caromin.exe ($CAROMIN_PID, its panel $PANEL),
 # points the table's edges and a ball (top 123, bottom 567, left 87, right 911, diameter 31),
 # ticks "prompt on possible error" and stores it all in SLOT under TITLE through the save
-# dialog, which is left open on its OK (a message box may follow).
+# dialog, which is left open on its OK (a message box may follow). A title beyond the
+# keyboard's characters needs `map_characters TITLE` before caromin.exe starts: wine reads the
+# keyboard's map once.
 save_calibration_exe() {
   local slot=$1 title=$2
-  map_characters "$title"
   click_panel_button "$PANEL" settings
   wait_window "$CAROMIN_PID" '^设置$' 20
   CALIB=$WINDOW

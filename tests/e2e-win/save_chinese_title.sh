@@ -8,6 +8,7 @@ source "$(dirname "$0")/lib.sh"
 wine_e2e_setup save_chinese_title "$1" "$2"
 
 TITLE="中袋练习 A1"
+map_characters "$TITLE"
 
 # le16_bytes VALUE: the two bytes of a little-endian 16-bit integer, as printf escapes.
 le16_bytes() { printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)); }
