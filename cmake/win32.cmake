@@ -11,6 +11,7 @@ add_library(caromin_win32 STATIC
   platform/win32/instance_mutex.cpp
   platform/win32/pictures.cpp
   platform/win32/pixel_geometry.cpp
+  platform/win32/under_wine.cpp
   platform/win32/wide_text.cpp
   platform/win32/win32_desktop.cpp
   platform/win32/win32_timer_scheduler.cpp

@@ -9,6 +9,7 @@
 #include "platform/int16.h"
 #include "platform/screen_image.h"
 #include "platform/win32/data_places.h"
+#include "platform/win32/under_wine.h"
 #include "platform/win32/wide_text.h"
 
 namespace caromin {
@@ -43,7 +44,7 @@ Win32Desktop::Win32Desktop(Win32WindowBinding& binding)
     : binding_(binding),
       programDirectory_(executableDirectory()),
       dataDirectory_(windowsDataDirectory(programDirectory_)),
-      underWine_(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+      underWine_(runningUnderWine()) {
   // In a process whose windows are not up yet, the pointer may read (0, 0) until the desktop
   // window has been looked at once.
   GetDesktopWindow();
