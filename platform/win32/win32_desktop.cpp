@@ -79,6 +79,7 @@ void Win32Desktop::setCursorPos(int x, int y) {
     if (GetCursorPos(&now) && now.x == x && now.y == y) SetCursorPos(x > 0 ? x - 1 : x + 1, y);
   }
   SetCursorPos(x, y);
+  scheduler_.pointerMoved();
 }
 
 TwipSize Win32Desktop::screenSizeTwips() {

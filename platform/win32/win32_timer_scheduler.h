@@ -37,6 +37,9 @@ class Win32TimerScheduler final : public TimerScheduler {
   /// Whether pointer motion wakes the timers that follow the pointer (else they tick every
   /// period).
   bool hearsPointerMotion() const { return hearsPointerMotion_; }
+  /// The pointer moved without the mouse (the program moved it: no raw input says so). The
+  /// timers that follow it look.
+  void pointerMoved();
   /// The window that receives the ticks and the raw input, for tests.
   HWND messageWindow() const { return window_; }
 
@@ -52,7 +55,6 @@ class Win32TimerScheduler final : public TimerScheduler {
     return timer.wake() == TimerWake::Input ||
            (timer.wake() == TimerWake::PointerMotion && hearsPointerMotion_);
   }
-  void pointerMoved();
   void arm(Scheduled& scheduled, UINT periodMs);
   void disarm(Scheduled& scheduled);
   void fire(UINT_PTR id);
