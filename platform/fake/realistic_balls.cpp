@@ -47,10 +47,10 @@ Light linearOfSrgb(Light s) {
 
 /// The ball colours of a set: 1-7 (and 9-15 on their bands), 8.
 constexpr std::array<Rgb, 9> kBallColours = {0xF4F1E6, 0xF0B81C, 0x1C48B8, 0xCC2028, 0x56287E,
-                                             0xEE7012, 0x1E7A3A, 0x7A1C1C, 0x161616};
+                                             0xEE7012, 0x17A34A, 0x7A1C1C, 0x161616};
 constexpr Rgb kWhite = 0xF4F1E6;
 constexpr Rgb kGreyCue = 0xCFCFC9;
-constexpr Rgb kSpot = 0x5A2A26;
+constexpr Rgb kSpot = 0x4A3C3A;
 constexpr Rgb kNumberInk = 0x1A1A1A;
 constexpr Rgb kWood = 0xC8955A;
 constexpr Rgb kTip = 0x2E58A8;
