@@ -615,10 +615,11 @@ std::optional<FoundBall> findCueBall(const ScreenImage& image, double diameterHi
   };
   std::vector<Candidate> candidates;
   // A table shows a few light blobs: the cue ball, the caps of the striped balls, the number
-  // circles. Far more of them, or many light balls, is a light window or a pattern over the
-  // table: the search gives up there rather than search it all.
+  // circles. Far more of them, or more than a few balls without colour, is a light window or a
+  // pattern over the table: the search gives up there rather than search it all.
   constexpr int kMostBlobs = 96;
   constexpr int kMostFits = 12;
+  constexpr int kMostCueLike = 3;
   int blobs = 0;
   int fits = 0;
   for (int y = a.y + step / 2; y < a.y + a.height; y += step) {
@@ -652,6 +653,7 @@ std::optional<FoundBall> findCueBall(const ScreenImage& image, double diameterHi
         if (agree(*exact, *ball)) ball = exact;
       }
       candidates.push_back({*ball, look});
+      if (static_cast<int>(candidates.size()) > kMostCueLike) return std::nullopt;
     }
   }
   if (candidates.empty()) return std::nullopt;

@@ -115,8 +115,9 @@ struct RimPoint {
 /// blurred or rescaled edge has its true place).
 std::vector<RimPoint> rimPoints(const ScreenImage& image, PrecisePoint c, double radius,
                                 double span, double contrast, int rays) {
-  constexpr double kStep = 0.25;
-  constexpr int kHalfPixel = 2;   // samples
+  // A quarter of a pixel near the rim; coarser on a first wide look around a large ball.
+  const double kStep = std::max(0.25, span / 10);
+  const int kHalfPixel = std::max(1, static_cast<int>(std::lround(0.5 / kStep)));
   constexpr double kAside = 1.0;  // px either side of the change: inside and outside
   std::vector<RimPoint> points;
   const double start = std::max(1.0, radius - span);
@@ -157,7 +158,7 @@ std::vector<RimPoint> rimPoints(const ScreenImage& image, PrecisePoint c, double
       }
     }
     if (best < 0) continue;
-    const int aside = static_cast<int>(kAside / kStep);
+    const int aside = std::max(1, static_cast<int>(std::lround(kAside / kStep)));
     const int in = std::max(0, best - aside);
     const int out = std::min(count - 1, best + aside);
     const Colour inner = samples[static_cast<std::size_t>(in)];
@@ -330,7 +331,7 @@ std::optional<FoundBall> fitFrom(const ScreenImage& image, PrecisePoint centre, 
   // by a few per cent.
   const double lowest = hint / 2 - 0.6 - 0.025 * hint;
   const double highest = hint / 2 + 0.6 + 0.025 * hint;
-  const int rays = std::clamp(static_cast<int>(2 * kPi * hint / 2 / 0.8), 48, 360);
+  const int rays = std::clamp(static_cast<int>(2 * kPi * hint / 2 / 0.8), 48, 256);
   const double contrast = leastContrast(grain, floor);
   std::optional<RimFit> fit;
   for (int pass = 0; pass < 3; ++pass) {
@@ -366,11 +367,11 @@ std::optional<FoundBall> fitFrom(const ScreenImage& image, PrecisePoint centre, 
 /// strongly votes for the two points `radius` away across the change. The peaks within
 /// `reach` of `near` that hold a good share of the strongest one's votes, nearest first.
 std::vector<PrecisePoint> votedCentres(const ScreenImage& image, PrecisePoint near, double radius,
-                                       double reach, double grain) {
+                                       double reach, double grain, int cell) {
   const PixelRect& a = image.area;
-  const int n = 2 * static_cast<int>(std::ceil(reach)) + 1;
-  const int ox = static_cast<int>(std::floor(near.x)) - n / 2;
-  const int oy = static_cast<int>(std::floor(near.y)) - n / 2;
+  const int n = 2 * static_cast<int>(std::ceil(reach / cell)) + 1;
+  const double ox = std::floor(near.x) - (n / 2) * cell;
+  const double oy = std::floor(near.y) - (n / 2) * cell;
   std::vector<double> votes(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0);
   const double around = reach + radius + 2;
   const int left = std::max(a.x + 1, static_cast<int>(std::floor(near.x - around)));
@@ -379,27 +380,27 @@ std::vector<PrecisePoint> votedCentres(const ScreenImage& image, PrecisePoint ne
   const int bottom = std::min(a.y + a.height - 2, static_cast<int>(std::ceil(near.y + around)));
   const double strong = std::max(6.0, 3 * grain);
   const double cap = 4 * strong;  // a very sharp edge (a cue, a rail) votes no more than a rim
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
+  for (int y = top; y <= bottom; y += cell) {
+    for (int x = left; x <= right; x += cell) {
       const Change c = changeAt(image, x, y);
       if (c.strength < strong) continue;
       const double weight = std::min(c.strength, cap);
       for (const double side : {-1.0, 1.0}) {
-        const double vx = x + side * radius * c.ux - ox;
-        const double vy = y + side * radius * c.uy - oy;
+        const double vx = (x + side * radius * c.ux - ox) / cell;
+        const double vy = (y + side * radius * c.uy - oy) / cell;
         const int ix = static_cast<int>(std::floor(vx));
         const int iy = static_cast<int>(std::floor(vy));
         if (ix < 0 || iy < 0 || ix + 1 >= n || iy + 1 >= n) continue;
         const double fx = vx - ix;
         const double fy = vy - iy;
-        const auto cell = [&](int i, int j) -> double& {
+        const auto vote = [&](int i, int j) -> double& {
           return votes[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) +
                        static_cast<std::size_t>(i)];
         };
-        cell(ix, iy) += weight * (1 - fx) * (1 - fy);
-        cell(ix + 1, iy) += weight * fx * (1 - fy);
-        cell(ix, iy + 1) += weight * (1 - fx) * fy;
-        cell(ix + 1, iy + 1) += weight * fx * fy;
+        vote(ix, iy) += weight * (1 - fx) * (1 - fy);
+        vote(ix + 1, iy) += weight * fx * (1 - fy);
+        vote(ix, iy + 1) += weight * (1 - fx) * fy;
+        vote(ix + 1, iy + 1) += weight * fx * fy;
       }
     }
   }
@@ -440,7 +441,7 @@ std::vector<PrecisePoint> votedCentres(const ScreenImage& image, PrecisePoint ne
         }
       }
       if (!peak) continue;
-      const PrecisePoint at{static_cast<double>(ox + i), static_cast<double>(oy + j)};
+      const PrecisePoint at{ox + i * cell, oy + j * cell};
       peaks.push_back({at, std::hypot(at.x - near.x, at.y - near.y)});
     }
   }
@@ -460,10 +461,13 @@ std::optional<FoundBall> findBallByRim(const ScreenImage& image, PrecisePoint ne
   const double radius = diameterHint / 2;
   const double grain = grainAround(image, near, reach + radius);
   // The nearest few candidates: a pattern's or a shadow's votes may peak before the ball's.
+  // On a large ball every few pixels vote, into cells as wide: its rim has votes to spare.
+  const int cell = std::max(1, static_cast<int>(radius / 12));
   int tried = 0;
-  for (const PrecisePoint& centre : votedCentres(image, near, radius, reach, grain)) {
+  for (const PrecisePoint& centre : votedCentres(image, near, radius, reach, grain, cell)) {
     if (++tried > 4) break;
-    const auto ball = fitFrom(image, centre, radius, 2.0, diameterHint, grain, kUsualContrast);
+    const auto ball =
+        fitFrom(image, centre, radius, 1.5 + cell, diameterHint, grain, kUsualContrast);
     if (!ball) continue;
     // The ball under `near`, or the nearest one: past a nearer one not found (covered, say),
     // a ball beside it is no answer.
