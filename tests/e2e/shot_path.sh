@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shot's path drawn over the practice table on an X server without a compositor (Xvfb), with
-# "show the shot's path" kept on in Caromin.ini. While a shot dwells, the screen differs from the
-# table only by the path's own colours, and they lie along the chain: on the target ball's way
-# to the pocket and on the ghost ball's outline around the aim point. Once the dwell is over the
+# "show the shot's path" ticked in the calibration window (Check4, kept in Caromin.ini). While a
+# shot dwells, the screen differs from the table only by the path's own colours, and they lie
+# along the chain: on the target ball's way to the pocket and on the ghost ball's outline around
+# the aim point. Once the dwell is over the
 # screen is the table again, pixel for pixel. In a cue-ball bank the pointer is held on the bank
 # point, where the path's lines cross: the click there still reaches the table, which strikes.
 # The screenshots of each shot stay in the work directory (direct.png, combination.png,
@@ -16,7 +17,6 @@ TABLE_PROGRAM=${2:-$(dirname "$1")/caromin-table}
 LAYOUT="$(cd "$(dirname "$0")" && pwd)/practice_table.layout"
 EVENTS="$WORK/table.events"
 INI="$PROGRAM_DIR/DataFiles/Caromin.ini"
-printf 'showShotPath=1\n' >"$INI"
 
 # The path's colours: a pale yellow line on a dark edge (platform/qt/shot_path_picture.h).
 LIGHT='#FFF38A'
@@ -42,10 +42,12 @@ b() { echo "${BALL[$1]/ /,}"; }
 start_caromin
 wait_panel "$CAROMIN_PID"
 open_calibration "$CAROMIN_PID" "$PANEL"
+click_calibration "$CALIB" Check4
+wait_until 5 "the shot's path kept on in $INI" grep -qx 'showShotPath=1' "$INI"
 focus "$CALIB"
 read -r b1x b1y <<<"${BALL[1]}"
 half=$(((DIAMETER - 1) / 2))
-capture w 400 "$TOP"
+capture_into "$CALIB" Text1 w 400 "$TOP"
 capture s 400 "$BOTTOM"
 capture a "$LEFT" 300
 capture d "$RIGHT" 300
