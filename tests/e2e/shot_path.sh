@@ -168,19 +168,30 @@ released "the combination"
 
 held "the cue-ball bank 3 1 2 1 2" "3@$START" "1@$(b 0)" "2@$START" "1@$(b 1)" "2@$START"
 CUE_BANK=$(screenshot cue-bank)
-only_the_path "$BEFORE" "$CUE_BANK" "the cue-ball bank"
 read -r ax ay <<<"$AIM"
-read -r b0x b0y <<<"${BALL[0]}"
-along "$CUE_BANK" "$ax" "$ay" "$b0x" "$b0y" "the cue ball's way to the bank point" 15 40 80
+# path_window: Caromin's window other than the panel, the one that shows the path; sets PATH_WINDOW.
+path_window() {
+  PATH_WINDOW=
+  local w
+  for w in $(windows_of "$CAROMIN_PID" ''); do [[ "$w" == "$PANEL" ]] || PATH_WINDOW=$w; done
+  [[ -n "$PATH_WINDOW" ]]
+}
+path_window || fail "the path is drawn, but Caromin shows no window for it"
+# Override-redirect: no window manager frames, places or focuses it.
+override_redirect "$PATH_WINDOW" || fail "the path's window $PATH_WINDOW is not override-redirect"
 colour_near "$CUE_BANK" "$ax" "$ay" 0 "$PATH_COLOURS" ||
   fail "the bank point ($ax,$ay) is not drawn: the click would not test the path's window"
 strikes=$(count_events strike)
 click "$ax" "$ay"
+path_window || fail "the path was gone before the click: the click did not test its window"
 wait_events strike $((strikes + 1)) "the table to strike through the drawn path" 5
 line=$(last_event strike)
 [[ "$(field "$line" targetX) $(field "$line" targetY)" == "$AIM" ]] ||
   fail "the table struck towards $(field "$line" targetX) $(field "$line" targetY), not $AIM"
 focus_is "$PANEL" || fail "the click on the path took the keyboard from the panel ($E2E_SEEN)"
 echo "[$E2E_NAME] the click on the drawn bank point at $AIM reached the table"
+only_the_path "$BEFORE" "$CUE_BANK" "the cue-ball bank"
+read -r b0x b0y <<<"${BALL[0]}"
+along "$CUE_BANK" "$ax" "$ay" "$b0x" "$b0y" "the cue ball's way to the bank point" 15 40 80
 wait_events rest 1 "the balls to come to rest" 20
 expect_alive "$CAROMIN_PID"
