@@ -288,4 +288,12 @@ PixelRect MainPanel::screenArea() {
   return {0, 0, size.width / std::max(1, perPixel.x), size.height / std::max(1, perPixel.y)};
 }
 
+void MainPanel::showPath(const ShotPath& path) {
+  desktop().showShotPath(path);
+}
+
+void MainPanel::hidePath() {
+  desktop().hideShotPath();
+}
+
 }  // namespace caromin

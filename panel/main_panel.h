@@ -68,6 +68,8 @@ class MainPanel final : public Window, private ShotPanel {
   void setDwellPeriod(int ms) override;
   std::optional<ScreenImage> readScreen(PixelRect area) override;
   PixelRect screenArea() override;
+  void showPath(const ShotPath& path) override;
+  void hidePath() override;
   Timer& timerOf(ShotTimer timer);
 
   ProgramServices& program_;

@@ -12,6 +12,7 @@ namespace caromin {
 class Window;
 class TimerScheduler;
 struct ScreenImage;
+struct ShotPath;
 
 /// The pointer as the window system reports it: two 32-bit integers in screen pixels.
 struct CursorPos {
@@ -61,6 +62,12 @@ class Desktop {
   /// `area` that lies on the screen. None when no pixel could be read (nothing of `area` on
   /// the screen, or the system refused).
   virtual std::optional<ScreenImage> readScreen(PixelRect area) = 0;
+  /// Draws `path` over the whole screen, in place of any drawn before, on a layer that takes
+  /// no click, key, focus or taskbar place and hides nothing but its own lines. A desktop
+  /// that cannot draw over the screen shows nothing.
+  virtual void showShotPath(const ShotPath& path) { static_cast<void>(path); }
+  /// Takes the drawn path off the screen.
+  virtual void hideShotPath() {}
 
   /// True when `path` names an existing ordinary file.
   virtual bool fileExists(const std::filesystem::path& path) = 0;

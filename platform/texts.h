@@ -125,6 +125,8 @@ enum class Text {
   PreciseAimed,
   PreciseBallMissed,
   PreciseCueMissed,
+  // The shot's path drawn over the game
+  ShotPathCheck,
 };
 
 struct TextRow {
@@ -255,6 +257,7 @@ inline constexpr std::array kTexts = {
     TextRow{Text::PreciseAimed, u"精确瞄准", u"Precise aim"},
     TextRow{Text::PreciseBallMissed, u"未找到球,用指针位置", u"Ball not found"},
     TextRow{Text::PreciseCueMissed, u"未找到母球,指向瞄准点", u"Cue ball not found"},
+    TextRow{Text::ShotPathCheck, u"显示击球路线", u"Show the shot's path"},
 };
 // clang-format on
 
@@ -262,7 +265,7 @@ inline constexpr std::array kTexts = {
 constexpr bool textsInOrder() {
   for (std::size_t i = 0; i < kTexts.size(); ++i)
     if (static_cast<std::size_t>(kTexts[i].id) != i) return false;
-  return static_cast<std::size_t>(Text::PreciseCueMissed) + 1 == kTexts.size();
+  return static_cast<std::size_t>(Text::ShotPathCheck) + 1 == kTexts.size();
 }
 static_assert(textsInOrder(), "kTexts lists every Text once, in the enum's order");
 

@@ -22,7 +22,7 @@ bool holdsLetter(const Control& field, char16_t upper) {
 
 CalibrationWindow::CalibrationWindow(ProgramServices& program)
     : TitledWindow(program, "Form5", kId, u"  " + program.say(Text::CalibrationCaption), 4680,
-                   3660),
+                   3930),
       topLabel(*this, "Label2", ControlKind::Label, {840, 480, 2895, 255},
                program.say(Text::TopLabel)),
       topField(*this, "Text1", ControlKind::TextField, {2040, 720, 495, 270}),
@@ -59,6 +59,9 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
                       program.say(Text::PanelFocusCheck)),
       preciseCheck(*this, "Check3", ControlKind::CheckBox, {600, 3270, 3855, 255},
                    program.say(Text::PreciseCheck)),
+      // Below the others, in a row the window grew by: nothing else moves.
+      shotPathCheck(*this, "Check4", ControlKind::CheckBox, {600, 3540, 2355, 255},
+                    program.say(Text::ShotPathCheck)),
       // Only a letter typed into a field gives the poll something to do: the program's own
       // texts are numbers.
       captureTimer(program.desktop().scheduler(), "Timer2", 1, true, TimerWake::Input),
@@ -73,7 +76,7 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   bottomField.setTooltip(program.say(Text::BottomTip));
   diameterField.setTooltip(program.say(Text::DiameterTip));
   setTabOrder({"Text1", "Text2", "Text3", "Text4", "Text5", "Command1", "Command2", "Command3",
-               "Check1", "Command4", "List1", "Command5", "Text6", "Check2", "Check3"});
+               "Check1", "Command4", "List1", "Command5", "Text6", "Check2", "Check3", "Check4"});
   setFocus("Text1");
 
   on(WindowEvent::Click, "Command1", [this] { openSaveDialog(); });
@@ -87,6 +90,8 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
      [this] { togglePreference(&Preferences::panelFocusAfterShot, panelFocusCheck); });
   on(WindowEvent::Click, "Check3",
      [this] { togglePreference(&Preferences::preciseAiming, preciseCheck); });
+  on(WindowEvent::Click, "Check4",
+     [this] { togglePreference(&Preferences::showShotPath, shotPathCheck); });
   bindTimer(captureTimer, [this] { capturePointer(); });
 }
 
@@ -101,6 +106,7 @@ void CalibrationWindow::load() {
   dwellField.setText(decimalText(program_.state().calibration.dwellSeconds));
   panelFocusCheck.setChecked(program_.state().preferences.panelFocusAfterShot);
   preciseCheck.setChecked(program_.state().preferences.preciseAiming);
+  shotPathCheck.setChecked(program_.state().preferences.showShotPath);
 }
 
 void CalibrationWindow::togglePreference(bool Preferences::*choice, Control& box) {

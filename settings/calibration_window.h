@@ -44,6 +44,7 @@ class CalibrationWindow final : public TitledWindow {
   Control cancelButton;     ///< Command3
   Control panelFocusCheck;  ///< Check2
   Control preciseCheck;     ///< Check3
+  Control shotPathCheck;    ///< Check4
   Timer captureTimer;       ///< Timer2
 
  private:

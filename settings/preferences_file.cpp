@@ -24,6 +24,7 @@ namespace {
 constexpr std::uintmax_t kLargestFile = 64 * 1024;
 constexpr std::string_view kPanelFocus = "panelFocusAfterShot";
 constexpr std::string_view kPreciseAiming = "preciseAiming";
+constexpr std::string_view kShowShotPath = "showShotPath";
 /// What Windows editors put before the first line of a UTF-8 file.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -74,6 +75,7 @@ std::string withPreferences(std::string_view old, const Preferences& preferences
   const std::pair<std::string_view, bool> settings[] = {
       {kPanelFocus, preferences.panelFocusAfterShot},
       {kPreciseAiming, preferences.preciseAiming},
+      {kShowShotPath, preferences.showShotPath},
   };
   bool present[std::size(settings)] = {};
   std::string_view lineEnd = "\n";
@@ -134,6 +136,8 @@ Preferences PreferencesFile::read() const {
       if (const std::optional<bool> on = flag(value)) preferences.panelFocusAfterShot = *on;
     } else if (name == kPreciseAiming) {
       if (const std::optional<bool> on = flag(value)) preferences.preciseAiming = *on;
+    } else if (name == kShowShotPath) {
+      if (const std::optional<bool> on = flag(value)) preferences.showShotPath = *on;
     }
   }
   return preferences;

@@ -30,6 +30,10 @@ bool isPocket(char16_t c) {
   return c >= u'1' && c <= u'6';
 }
 
+PrecisePoint exactly(ScreenPoint p) {
+  return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
+
 }  // namespace
 
 std::optional<ScreenPoint> ghostBallPoint(ScreenPoint a, ScreenPoint b, i16 ballDiameter) {
@@ -99,20 +103,31 @@ std::optional<ScreenPoint> pocketPoint(char16_t key, const TableCalibration& t) 
 }
 
 std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& s,
-                                     const TableCalibration& t) {
+                                     const TableCalibration& t, ChainTrace* trace) {
+  const auto record = [trace](ChainStep::Kind kind, ScreenPoint ball, ScreenPoint towards,
+                              const std::optional<ScreenPoint>& point) {
+    if (trace && point)
+      trace->steps.push_back({kind, exactly(ball), exactly(towards), exactly(*point)});
+    return point;
+  };
   const auto ghost = [&](ScreenPoint a,
                          std::optional<ScreenPoint> b) -> std::optional<ScreenPoint> {
     if (!b) return std::nullopt;
-    return ghostBallPoint(a, *b, t.ballDiameter);
+    return record(ChainStep::Kind::Ghost, a, *b, ghostBallPoint(a, *b, t.ballDiameter));
   };
   const auto bank = [&](ScreenPoint a, std::optional<ScreenPoint> b,
                         char16_t n) -> std::optional<ScreenPoint> {
     if (!b) return std::nullopt;
-    return bankPoint(a, *b, n, t);
+    return record(ChainStep::Kind::Bank, a, *b, bankPoint(a, *b, n, t));
+  };
+  const auto pocket = [&](char16_t key) {
+    const std::optional<ScreenPoint> p = pocketPoint(key, t);
+    if (trace && p) trace->pocket = exactly(*p);
+    return p;
   };
   // The end of a shot: into pocket p, or onto the centre of the target ball (key 7).
   const auto throughTarget = [&](char16_t last, auto&& step) -> std::optional<ScreenPoint> {
-    if (isPocket(last)) return step(ghost(s.targetBall, pocketPoint(last, t)));
+    if (isPocket(last)) return step(ghost(s.targetBall, pocket(last)));
     if (last == u'7') return step(std::optional<ScreenPoint>(s.targetBall));
     return std::nullopt;
   };
@@ -122,9 +137,9 @@ std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& 
   const char16_t last = keys.back();
   switch (*family) {
     case ShotFamily::Direct:
-      return ghost(s.targetBall, pocketPoint(last, t));
+      return ghost(s.targetBall, pocket(last));
     case ShotFamily::TargetBank:
-      return ghost(s.targetBall, bank(s.targetBall, pocketPoint(last, t), keys[2]));
+      return ghost(s.targetBall, bank(s.targetBall, pocket(last), keys[2]));
     case ShotFamily::Combination:
       return throughTarget(last, [&](auto g) { return ghost(s.ballA, g); });
     case ShotFamily::TwoBallCombination:

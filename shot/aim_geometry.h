@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "shot/chain_trace.h"
 #include "state/program_state.h"
 
 namespace caromin {
@@ -24,7 +25,8 @@ std::optional<ScreenPoint> pocketPoint(char16_t key, const TableCalibration& tab
 
 /// The aim point of a complete key sequence, chaining ghost-ball and bank points as the shot
 /// requires. No result when the sequence is no complete shot or a step has no solution.
+/// With `trace`, each step is also recorded there as it is built.
 std::optional<ScreenPoint> shotChain(std::u16string_view keys, const ShotState& shot,
-                                     const TableCalibration& table);
+                                     const TableCalibration& table, ChainTrace* trace = nullptr);
 
 }  // namespace caromin

@@ -142,31 +142,40 @@ bool sensible(const PreciseTable& t) {
 }  // namespace
 
 std::optional<PrecisePoint> preciseShotChain(std::u16string_view keys, const PreciseBalls& balls,
-                                             const PreciseTable& t) {
+                                             const PreciseTable& t, ChainTrace* trace) {
   if (!sensible(t)) return std::nullopt;
   using Step = std::optional<Point>;
+  const auto record = [trace](ChainStep::Kind kind, Point ball, Point towards, const Step& point) {
+    if (trace && point) trace->steps.push_back({kind, ball, towards, *point});
+    return point;
+  };
   const auto ghost = [&](const Step& a, const Step& b) -> Step {
     if (!a || !b) return std::nullopt;
-    return ghostBallPoint(*a, *b, t.ballDiameter);
+    return record(ChainStep::Kind::Ghost, *a, *b, ghostBallPoint(*a, *b, t.ballDiameter));
   };
   const auto bank = [&](const Step& a, const Step& b, char16_t cushion) -> Step {
     if (!a || !b) return std::nullopt;
-    return bankPoint(*a, *b, cushion, t);
+    return record(ChainStep::Kind::Bank, *a, *b, bankPoint(*a, *b, cushion, t));
+  };
+  const auto pocket = [&](char16_t key) {
+    const Step p = pocketPoint(key, t);
+    if (trace && p) trace->pocket = *p;
+    return p;
   };
   const std::optional<ShotFamily> family = shotFamily(keys);
   if (!family) return std::nullopt;
   const char16_t last = keys.back();
   // The end of a shot: into pocket p, or onto the centre of the target ball (key 7).
   const auto throughTarget = [&](auto&& step) -> Step {
-    if (isPocket(last)) return step(ghost(balls.targetBall, pocketPoint(last, t)));
+    if (isPocket(last)) return step(ghost(balls.targetBall, pocket(last)));
     if (last == u'7') return step(balls.targetBall);
     return std::nullopt;
   };
   switch (*family) {
     case ShotFamily::Direct:
-      return ghost(balls.targetBall, pocketPoint(last, t));
+      return ghost(balls.targetBall, pocket(last));
     case ShotFamily::TargetBank:
-      return ghost(balls.targetBall, bank(balls.targetBall, pocketPoint(last, t), keys[2]));
+      return ghost(balls.targetBall, bank(balls.targetBall, pocket(last), keys[2]));
     case ShotFamily::Combination:
       return throughTarget([&](const Step& g) { return ghost(balls.ballA, g); });
     case ShotFamily::TwoBallCombination:
@@ -266,23 +275,24 @@ std::optional<FoundBall> locateBall(const ScreenReader& screen, ScreenPoint poin
 
 std::optional<PreciseAim> aimPrecisely(std::u16string_view keys, const PreciseBalls& balls,
                                        const PreciseTable& table, const ScreenReader& screen,
-                                       PixelRect screenArea) {
-  const std::optional<Point> exact = preciseShotChain(keys, balls, table);
+                                       PixelRect screenArea, ChainTrace* trace) {
+  const std::optional<Point> exact = preciseShotChain(keys, balls, table, trace);
   if (!exact) return std::nullopt;
-  const PreciseAim onTheAimPoint{nearestPixel(*exact), false};
+  const PreciseAim onTheAimPoint{nearestPixel(*exact), false, std::nullopt};
 
   // The cue ball: the one the user named in a cue-ball bank, else the white ball on the cloth.
-  std::optional<Point> cue = balls.cueBall;
+  std::optional<FoundBall> cue;
+  if (balls.cueBall) cue = FoundBall{*balls.cueBall, table.ballDiameter};
   const PixelRect cloth = tableArea(table, 0, screenArea);
   if (!cue && cloth.width > 0 && cloth.height > 0) {
     if (const std::optional<ScreenImage> image = screen(cloth))
-      if (const std::optional<FoundBall> found = findCueBall(*image, table.ballDiameter))
-        cue = found->centre;
+      cue = findCueBall(*image, table.ballDiameter);
   }
   if (!cue) return onTheAimPoint;
-  const std::optional<ScreenPoint> far = farPixelOnLine(*cue, *exact, aimReach(table, screenArea));
+  const std::optional<ScreenPoint> far =
+      farPixelOnLine(cue->centre, *exact, aimReach(table, screenArea));
   if (!far) return onTheAimPoint;
-  return PreciseAim{*far, true};
+  return PreciseAim{*far, true, cue};
 }
 
 }  // namespace caromin

@@ -9,6 +9,7 @@
 
 #include "platform/screen_image.h"
 #include "shot/ball_finder.h"
+#include "shot/chain_trace.h"
 #include "state/program_state.h"
 
 namespace caromin {
@@ -25,9 +26,10 @@ struct PreciseBalls {
 /// The aim point of a complete key sequence, as `shotChain` builds it, in real numbers: the
 /// ghost-ball points exactly one diameter from the ball, the banks mirrored exactly, nothing
 /// truncated. No result when the sequence is no complete shot, a ball it needs is missing,
-/// or a step has no solution.
+/// or a step has no solution. With `trace`, each step is also recorded there as it is built.
 std::optional<PrecisePoint> preciseShotChain(std::u16string_view keys, const PreciseBalls& balls,
-                                             const PreciseTable& table);
+                                             const PreciseTable& table,
+                                             ChainTrace* trace = nullptr);
 
 /// The pixel of `limit` on the ray from `from` through `towards`, as far out as `limit`
 /// reaches, whose direction from `from` is closest to the ray's. None when the two points
@@ -42,6 +44,8 @@ PixelRect aimReach(const PreciseTable& table, PixelRect screenArea);
 struct PreciseAim {
   ScreenPoint pointer;        ///< the pixel the pointer goes to
   bool cueBallFound = false;  ///< false: the pointer is the exact aim point's nearest pixel
+  /// The cue ball the line starts from: the named one, or the one found on the screen.
+  std::optional<FoundBall> cueBall;
 };
 
 /// Reads a rectangle of the screen (cut to the screen), as `Desktop::readScreen` does.
@@ -56,9 +60,10 @@ std::optional<FoundBall> locateBall(const ScreenReader& screen, ScreenPoint poin
 /// The pointer's pixel for a complete shot: the exact aim point, then the cue ball (the one the
 /// user named, else the white ball found inside the cushions), then the far pixel on the line,
 /// out to the table's outer edge (its rails, two ball widths beyond the cushion edges) or the
-/// screen's edge. None when the chain has no aim point.
+/// screen's edge. None when the chain has no aim point. With `trace`, the chain's steps are
+/// recorded there.
 std::optional<PreciseAim> aimPrecisely(std::u16string_view keys, const PreciseBalls& balls,
                                        const PreciseTable& table, const ScreenReader& screen,
-                                       PixelRect screenArea);
+                                       PixelRect screenArea, ChainTrace* trace = nullptr);
 
 }  // namespace caromin

@@ -89,6 +89,8 @@ void ShotMachine::keyPress(i16 code) {
   if (pendingKey_) interpret();
 
   const bool accepted = code >= kCodeZero && code <= shot_.maxKeyCode;
+  // A new shot, a cancel or leaving: the path of the last shot goes.
+  if (accepted || code == kCodeEsc || (!shot_.keySequence.empty() && code == kCodeZero)) hidePath();
   if (accepted) {
     shot_.keySequence += static_cast<char16_t>(code);
     panel_.run(ShotTimer::Interpreter, true);
@@ -206,18 +208,47 @@ void ShotMachine::appendStep(std::u16string_view text) {
 void ShotMachine::aimAndGlide() {
   shot_.trackPoint = toScreenPoint(readCursor());
   std::optional<ScreenPoint> aim;
+  // The chain's steps are kept only to be drawn.
+  ChainTrace trace;
+  ChainTrace* const tracing = preferences_.showShotPath ? &trace : nullptr;
+  std::optional<PrecisePoint> cueBall;
+  double diameter = table_.ballDiameter;
   // A ball not found stands where the user pointed, as in standard aiming; the whole shot is
   // then aimed as standard aiming aims it, so that ticking precise aiming never aims worse.
-  if (preferences_.preciseAiming && !ballMissed_) aim = aimPrecisely();
-  if (!aim) aim = shotChain(shot_.keySequence, shot_, table_);
+  if (preferences_.preciseAiming && !ballMissed_) {
+    diameter = preciseDiameter();
+    aim = aimPrecisely(tracing, cueBall);
+  }
+  if (!aim) {
+    trace = {};
+    cueBall.reset();
+    diameter = table_.ballDiameter;
+    aim = shotChain(shot_.keySequence, shot_, table_, tracing);
+    // Standard aiming knows the cue ball only where the user named it: in a cue-ball bank,
+    // whose own step draws its way.
+  }
   if (aim) {
     shot_.aimPoint = *aim;
     lastGlideCursor_.reset();
+    if (tracing) pathToShow_ = shotPathOf(trace, cueBall, diameter, seenBalls_);
     panel_.run(ShotTimer::Glide, true);
   }
 }
 
+void ShotMachine::hidePath() {
+  pathToShow_.reset();
+  if (!pathShown_) return;
+  pathShown_ = false;
+  panel_.hidePath();
+}
+
 void ShotMachine::glideTick() {
+  if (pathToShow_) {
+    // Drawn after every read of the screen for this shot, so precise aiming never sees it.
+    panel_.showPath(*pathToShow_);
+    pathToShow_.reset();
+    pathShown_ = true;
+  }
   const CursorPos cursor = readCursor();
   ScreenPoint& track = shot_.trackPoint;
   const ScreenPoint aim = shot_.aimPoint;
@@ -264,6 +295,7 @@ void ShotMachine::panelReset() {
   fittedDiameterSum_ = 0;
   fittedBalls_ = 0;
   ballMissed_ = false;
+  seenBalls_ = {};
   if (onPanelReset) onPanelReset();
 }
 
@@ -275,9 +307,11 @@ void ShotMachine::locatePrecisely(BallRole role, ScreenPoint pointedAt) {
     centre = found->centre;
     fittedDiameterSum_ += found->diameter;
     ++fittedBalls_;
+    seenBalls_.found.push_back(*found);
   } else {
     // As in standard aiming, the ball is where the user pointed; the panel says so.
     ballMissed_ = true;
+    seenBalls_.missing.push_back(centre);
     panel_.show(ShotLine::Status, say(Text::PreciseBallMissed));
   }
   switch (role) {
@@ -304,13 +338,19 @@ double ShotMachine::preciseDiameter() const {
   return table_.ballDiameter;
 }
 
-std::optional<ScreenPoint> ShotMachine::aimPrecisely() {
+std::optional<ScreenPoint> ShotMachine::aimPrecisely(ChainTrace* trace,
+                                                     std::optional<PrecisePoint>& cueBall) {
   PreciseTable table = preciseTable_;
   table.ballDiameter = preciseDiameter();
   const ScreenReader screen = [this](PixelRect area) { return panel_.readScreen(area); };
-  const std::optional<PreciseAim> aim =
-      caromin::aimPrecisely(shot_.keySequence, preciseBalls_, table, screen, panel_.screenArea());
+  const std::optional<PreciseAim> aim = caromin::aimPrecisely(
+      shot_.keySequence, preciseBalls_, table, screen, panel_.screenArea(), trace);
   if (!aim) return std::nullopt;
+  if (aim->cueBall) {
+    cueBall = aim->cueBall->centre;
+    // A cue ball found on the cloth (not named by the user) is drawn as it was found.
+    if (!preciseBalls_.cueBall) seenBalls_.found.push_back(*aim->cueBall);
+  }
   const Text status = !aim->cueBallFound ? Text::PreciseCueMissed
                       : ballMissed_      ? Text::PreciseBallMissed
                                          : Text::PreciseAimed;
@@ -319,6 +359,7 @@ std::optional<ScreenPoint> ShotMachine::aimPrecisely() {
 }
 
 void ShotMachine::clearSequence() {
+  hidePath();
   shot_.keySequence.clear();
   pendingKey_.reset();
   panel_.show(ShotLine::Step, say(Text::StepEmpty));

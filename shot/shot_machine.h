@@ -9,8 +9,10 @@
 
 #include "platform/desktop.h"
 #include "platform/screen_image.h"
+#include "platform/shot_path.h"
 #include "shot/key_interpreter.h"
 #include "shot/precise_aim.h"
+#include "shot/shot_path.h"
 #include "state/program_state.h"
 
 namespace caromin {
@@ -50,6 +52,10 @@ class ShotPanel {
   virtual std::optional<ScreenImage> readScreen(PixelRect area) = 0;
   /// The whole screen, in pixels.
   virtual PixelRect screenArea() = 0;
+  /// Draws the planned shot over the screen, in place of any drawn before.
+  virtual void showPath(const ShotPath& path) = 0;
+  /// Takes the drawn shot off the screen; called only while one is shown.
+  virtual void hidePath() = 0;
 };
 
 class ShotMachine {
@@ -86,11 +92,14 @@ class ShotMachine {
   void appendStep(std::u16string_view text);
   void aimAndGlide();
   void panelReset();
+  /// Takes the shot's path off the screen, or forgets it before it was shown.
+  void hidePath();
   /// Precise aiming: the ball just named, found on the screen near where the user pointed.
   void locatePrecisely(BallRole role, ScreenPoint pointedAt);
   /// Precise aiming: the pointer's pixel on the aim line; none to aim as standard. Not asked
-  /// when a ball of the shot was not found: that shot is aimed as standard.
-  std::optional<ScreenPoint> aimPrecisely();
+  /// when a ball of the shot was not found: that shot is aimed as standard. The chain's steps
+  /// go to `trace` when there is one, the cue ball the line starts from to `cueBall`.
+  std::optional<ScreenPoint> aimPrecisely(ChainTrace* trace, std::optional<PrecisePoint>& cueBall);
   /// The diameter precise aiming works with: fitted at the calibration, else the mean of the
   /// diameters fitted on this shot's balls, else the calibration's.
   double preciseDiameter() const;
@@ -114,6 +123,10 @@ class ShotMachine {
   double fittedDiameterSum_ = 0;
   int fittedBalls_ = 0;
   bool ballMissed_ = false;  ///< a ball of this shot was not found: the pointer stood for it
+  SeenBalls seenBalls_;      ///< precise aiming, drawing the path: what was seen of the balls
+  /// The path of the shot aimed at, until the glide's first step shows it.
+  std::optional<ShotPath> pathToShow_;
+  bool pathShown_ = false;
 };
 
 /// Narrows a pointer position to a 16-bit screen point, saturating.

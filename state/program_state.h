@@ -69,6 +69,7 @@ struct ShotState {
 struct Preferences {
   bool panelFocusAfterShot = false;  ///< the keyboard goes back to the panel as each shot ends
   bool preciseAiming = false;        ///< balls found on the screen, the pointer far out on the line
+  bool showShotPath = false;         ///< the planned shot drawn over the game while it is aimed
 
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };

@@ -58,6 +58,17 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
 
 }  // namespace
 
+void FakeDesktop::showShotPath(const ShotPath& path) {
+  shownPath = path;
+  ++pathsShown;
+  readsBeforePath = screenReads.size();
+}
+
+void FakeDesktop::hideShotPath() {
+  shownPath.reset();
+  ++pathsHidden;
+}
+
 std::optional<ScreenImage> FakeDesktop::readScreen(PixelRect area) {
   if (keepsRecords) screenReads.push_back(area);
   if (!screenPixels) return std::nullopt;

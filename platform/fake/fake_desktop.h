@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/fake/virtual_clock.h"
 #include "platform/screen_image.h"
+#include "platform/shot_path.h"
 
 namespace caromin {
 
@@ -69,6 +70,13 @@ class FakeDesktop final : public Desktop {
   std::vector<EllipticShape> shapes;  ///< the region each shaped window was given, in pixels
   std::vector<StretchCopy> copies;
   std::vector<PixelRect> screenReads;  ///< each area asked of readScreen, before any cut
+  /// The shot's path on the screen now, if any, and how many times one was drawn and taken
+  /// off.
+  std::optional<ShotPath> shownPath;
+  int pathsShown = 0;
+  int pathsHidden = 0;
+  /// How many screen reads had been made when the path now shown was drawn.
+  std::size_t readsBeforePath = 0;
   std::vector<StartedProgram> started;
   std::vector<std::filesystem::path> opened;
   bool ended = false;
@@ -86,6 +94,8 @@ class FakeDesktop final : public Desktop {
   void shapeElliptic(Window& window, int width, int height) override;
   void stretchScreen(Window& window, PixelRect target, PixelRect source) override;
   std::optional<ScreenImage> readScreen(PixelRect area) override;
+  void showShotPath(const ShotPath& path) override;
+  void hideShotPath() override;
   bool fileExists(const std::filesystem::path& path) override;
   std::filesystem::path programDirectory() override { return directory; }
   std::filesystem::path dataDirectory() override;

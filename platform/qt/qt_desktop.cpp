@@ -33,7 +33,8 @@ QtDesktop::QtDesktop(WindowBinding& binding, std::filesystem::path programDirect
       places_(findDataPlaces(programDirectory_)),
       x11_(X11Display::fromQt()),
       topmost_(X11Topmost::fromQt()),
-      motion_(X11PointerMotion::fromQt([this] { scheduler_.pointerMoved(); })) {
+      motion_(X11PointerMotion::fromQt([this] { scheduler_.pointerMoved(); })),
+      pathOverlay_(binding.scale()) {
   // Where the server reports pointer motion, what follows the pointer waits for it rather
   // than reading the pointer every period.
   if (motion_) scheduler_.followPointer([this] { followPointer(); });
@@ -119,6 +120,14 @@ QImage QtDesktop::grabScreen(PixelRect source) {
   const QImage image = grabbed.toImage();
   return image.copy(source.x - s.toPhysical(x), source.y - s.toPhysical(y), source.width,
                     source.height);
+}
+
+void QtDesktop::showShotPath(const ShotPath& path) {
+  pathOverlay_.show(path, QRect(QPoint(0, 0), screenPixelSize()));
+}
+
+void QtDesktop::hideShotPath() {
+  pathOverlay_.hide();
 }
 
 void QtDesktop::stretchScreen(Window& window, PixelRect target, PixelRect source) {

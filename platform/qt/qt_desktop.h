@@ -9,6 +9,7 @@
 #include "platform/desktop.h"
 #include "platform/qt/data_places.h"
 #include "platform/qt/qt_timer_scheduler.h"
+#include "platform/qt/shot_path_overlay.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/window_binding.h"
 #include "platform/qt/x11_display.h"
@@ -32,6 +33,8 @@ class QtDesktop final : public Desktop {
   /// The screen is the X server's root window where Qt runs on X11 (every monitor), else the
   /// primary screen in physical pixels.
   std::optional<ScreenImage> readScreen(PixelRect area) override;
+  void showShotPath(const ShotPath& path) override;
+  void hideShotPath() override;
   bool fileExists(const std::filesystem::path& path) override;
   std::filesystem::path programDirectory() override { return programDirectory_; }
   std::filesystem::path dataDirectory() override { return places_.dataDirectory; }
@@ -65,6 +68,7 @@ class QtDesktop final : public Desktop {
   /// After the scheduler, which it wakes.
   std::unique_ptr<X11PointerMotion> motion_;
   SingleInstance instance_;
+  ShotPathOverlay pathOverlay_;
   bool ended_ = false;
   bool pointerCheckPending_ = false;
   /// The pointer as last read, and as it was after the previous tick that followed it.

@@ -141,6 +141,7 @@ TEST(TextTableTest, EveryTextHasTheWindowsChineseAndAnEnglishCounterpart) {
       {Text::PreciseAimed, u"精确瞄准"},
       {Text::PreciseBallMissed, u"未找到球,用指针位置"},
       {Text::PreciseCueMissed, u"未找到母球,指向瞄准点"},
+      {Text::ShotPathCheck, u"显示击球路线"},
   };
   // clang-format on
   for (std::size_t i = 0; i < kTexts.size(); ++i) {

@@ -132,7 +132,7 @@ TEST_F(PanelFocusTest, OnThePanelIsActivatedAfterTheReset) {
 }
 
 TEST_F(PanelFocusTest, EachChoiceIsKeptAcrossRestartsAlone) {
-  // The two tick boxes of the program's own settings file, each kept without touching the other.
+  // The tick boxes of the program's own settings file, each kept without touching the other.
   struct Box {
     const char* id;
     bool Preferences::*choice;
@@ -141,6 +141,7 @@ TEST_F(PanelFocusTest, EachChoiceIsKeptAcrossRestartsAlone) {
   const Box boxes[] = {
       {"Check2", &Preferences::panelFocusAfterShot, &CalibrationWindow::panelFocusCheck},
       {"Check3", &Preferences::preciseAiming, &CalibrationWindow::preciseCheck},
+      {"Check4", &Preferences::showShotPath, &CalibrationWindow::shotPathCheck},
   };
   for (const Box& box : boxes) {
     SCOPED_TRACE(box.id);

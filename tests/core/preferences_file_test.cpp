@@ -58,7 +58,8 @@ class PreferencesFileTest : public ::testing::Test {
 
 TEST_F(PreferencesFileTest, AWriteChangesOnlyTheProgramsOwnLines) {
   // The file as a user, an editor or a newer copy of the program left it, and as it must read
-  // once both settings are written on (the panel's focus) and off (precise aiming).
+  // once the settings are written on (the panel's focus, the shot's path) and off (precise
+  // aiming).
   struct Case {
     const char* name;
     std::string before;
@@ -66,30 +67,36 @@ TEST_F(PreferencesFileTest, AWriteChangesOnlyTheProgramsOwnLines) {
   };
   const std::string bom = "\xEF\xBB\xBF";
   const std::vector<Case> cases = {
-      {"missing", "", "panelFocusAfterShot=1\npreciseAiming=0\n"},
-      {"ours", "panelFocusAfterShot=0\npreciseAiming=1\n",
-       "panelFocusAfterShot=1\npreciseAiming=0\n"},
+      {"missing", "", "panelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=1\n"},
+      {"ours", "panelFocusAfterShot=0\npreciseAiming=1\nshowShotPath=0\n",
+       "panelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=1\n"},
+      {"an older version's file", "panelFocusAfterShot=0\npreciseAiming=1\n",
+       "panelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=1\n"},
       {"comments and a newer version's settings",
        "# my choices\n; kept by hand\nlanguage=en\npreciseAiming=1\n\nzoom=3\n",
        "# my choices\n; kept by hand\nlanguage=en\npreciseAiming=0\n\nzoom=3\n"
-       "panelFocusAfterShot=1\n"},
+       "panelFocusAfterShot=1\nshowShotPath=1\n"},
       {"Windows line ends and a byte-order mark",
        bom + "[Caromin]\r\npanelFocusAfterShot=0\r\ntheme=dark\r\n",
-       bom + "[Caromin]\r\npanelFocusAfterShot=1\r\ntheme=dark\r\npreciseAiming=0\r\n"},
+       bom + "[Caromin]\r\npanelFocusAfterShot=1\r\ntheme=dark\r\npreciseAiming=0\r\n"
+             "showShotPath=1\r\n"},
       {"a setting on the byte-order mark's line", bom + "preciseAiming=1",
-       bom + "preciseAiming=0\npanelFocusAfterShot=1\n"},
-      {"no line end at the end", "x=1", "x=1\npanelFocusAfterShot=1\npreciseAiming=0\n"},
-      {"values we cannot read", "panelFocusAfterShot=yes\npreciseAiming=\n",
-       "panelFocusAfterShot=1\npreciseAiming=0\n"},
+       bom + "preciseAiming=0\npanelFocusAfterShot=1\nshowShotPath=1\n"},
+      {"no line end at the end", "x=1",
+       "x=1\npanelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=1\n"},
+      {"values we cannot read", "panelFocusAfterShot=yes\npreciseAiming=\nshowShotPath=on\n",
+       "panelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=1\n"},
       {"a setting twice", "preciseAiming=1\nx\npreciseAiming=1\n",
-       "preciseAiming=0\nx\npreciseAiming=0\npanelFocusAfterShot=1\n"},
+       "preciseAiming=0\nx\npreciseAiming=0\npanelFocusAfterShot=1\nshowShotPath=1\n"},
       {"blanks make another name", "preciseAiming = 1\n",
-       "preciseAiming = 1\npanelFocusAfterShot=1\npreciseAiming=0\n"},
+       "preciseAiming = 1\npanelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=1\n"},
       {"bytes of no text", std::string("\0\xff\n=\x80\n", 6),
-       std::string("\0\xff\n=\x80\n", 6) + "panelFocusAfterShot=1\npreciseAiming=0\n"},
+       std::string("\0\xff\n=\x80\n", 6) +
+           "panelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=1\n"},
   };
   Preferences chosen;
   chosen.panelFocusAfterShot = true;
+  chosen.showShotPath = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(settingsFile());
@@ -127,12 +134,13 @@ TEST_F(PreferencesFileTest, AFileLongerThanAnySettingsFileIsRefusedAndKept) {
 
   // The longest file that is read is also replaced, as long as it stays within that length:
   // longer, it would be passed over at the next start.
-  const std::string ours = "panelFocusAfterShot=1\npreciseAiming=0\n";
+  const std::string ours = "panelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=0\n";
   const std::string padding(64 * 1024 - ours.size(), '#');
   put(settingsFile(), ours + padding);
   EXPECT_EQ(file.read(), (Preferences{true, false}));
   ASSERT_EQ(file.write({false, true}, Language::Chinese), std::nullopt);
-  EXPECT_EQ(contentOf(settingsFile()), "panelFocusAfterShot=0\npreciseAiming=1\n" + padding);
+  EXPECT_EQ(contentOf(settingsFile()),
+            "panelFocusAfterShot=0\npreciseAiming=1\nshowShotPath=0\n" + padding);
   put(settingsFile(), "panelFocusAfterShot=1\n" + padding + "#######");
   EXPECT_EQ(file.read(), (Preferences{true, false}));
   EXPECT_EQ(refusal({true, true}),
@@ -155,7 +163,7 @@ TEST_F(PreferencesFileTest, ALinkedFileIsWrittenWhereTheLinkLeads) {
   ASSERT_EQ(file.write({true, true}, Language::Chinese), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(settingsFile()));
   EXPECT_TRUE(fs::is_symlink(elsewhere / "current.ini"));
-  EXPECT_EQ(contentOf(real), "# mine\npreciseAiming=1\npanelFocusAfterShot=1\n");
+  EXPECT_EQ(contentOf(real), "# mine\npreciseAiming=1\npanelFocusAfterShot=1\nshowShotPath=0\n");
   EXPECT_EQ(file.read(), (Preferences{true, true}));
   EXPECT_EQ(namesInFolder(), std::set<std::string>{"Caromin.ini"});
   std::set<std::string> besideTheFile;
@@ -167,7 +175,7 @@ TEST_F(PreferencesFileTest, ALinkedFileIsWrittenWhereTheLinkLeads) {
   fs::remove(real);
   ASSERT_EQ(file.write({true, false}, Language::Chinese), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(settingsFile()));
-  EXPECT_EQ(contentOf(real), "panelFocusAfterShot=1\npreciseAiming=0\n");
+  EXPECT_EQ(contentOf(real), "panelFocusAfterShot=1\npreciseAiming=0\nshowShotPath=0\n");
 }
 
 TEST_F(PreferencesFileTest, MissingRightsAreReportedAndKeepTheFile) {

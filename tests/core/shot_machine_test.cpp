@@ -51,7 +51,11 @@ class RecordingPanel final : public ShotPanel {
     return std::nullopt;
   }
   PixelRect screenArea() override { return {0, 0, 1024, 768}; }
+  /// The shot's path is drawn only when the user asks for it (tests/core/shot_path_test.cpp).
+  void showPath(const ShotPath&) override { ++pathsDrawn; }
+  void hidePath() override {}
   std::vector<PixelRect> reads;
+  int pathsDrawn = 0;
 };
 
 /// One input to the machine. A key or a pointer position moves the pointer first.
@@ -289,6 +293,7 @@ TEST_P(ShotMachineTest, ShowsRunsAndMovesThePointer) {
   EXPECT_EQ(panel.dwellPeriod, c.dwellPeriod);
   EXPECT_EQ(panel.moves, c.moves);
   EXPECT_TRUE(panel.reads.empty()) << "standard aiming read the screen";
+  EXPECT_EQ(panel.pathsDrawn, 0) << "a path drawn that nobody asked for";
   if (c.countdown) {
     EXPECT_EQ(utf16ToUtf8(panel.lines[ShotLine::Countdown]), utf16ToUtf8(*c.countdown));
   }

@@ -169,7 +169,7 @@ TEST_F(WindowDragTest, DragDuringTheGlideTakesOverTrackPoint) {
 }
 
 /// Where each centred window opens on a screen (twips): the help and about windows
-/// (4680 x 3090), the calibration window (4680 x 3660) and the save dialog (4800 x 1335).
+/// (4680 x 3090), the calibration window (4680 x 3930) and the save dialog (4800 x 1335).
 struct CentreCase {
   TwipSize screen;
   TwipRect help;
@@ -178,16 +178,16 @@ struct CentreCase {
 };
 
 const std::vector<CentreCase> kCentres = {
-    {{15360, 11520}, {5340, 4215, 4680, 3090}, {5340, 3930, 4680, 3660}, {5280, 5092, 4800, 1335}},
+    {{15360, 11520}, {5340, 4215, 4680, 3090}, {5340, 3795, 4680, 3930}, {5280, 5092, 4800, 1335}},
     // Odd differences: the half twip is dropped.
-    {{15361, 11521}, {5340, 4215, 4680, 3090}, {5340, 3930, 4680, 3660}, {5280, 5093, 4800, 1335}},
-    {{12000, 9000}, {3660, 2955, 4680, 3090}, {3660, 2670, 4680, 3660}, {3600, 3832, 4800, 1335}},
-    {{19200, 16200}, {7260, 6555, 4680, 3090}, {7260, 6270, 4680, 3660}, {7200, 7432, 4800, 1335}},
-    {{4680, 3090}, {0, 0, 4680, 3090}, {0, -285, 4680, 3660}, {-60, 877, 4800, 1335}},
+    {{15361, 11521}, {5340, 4215, 4680, 3090}, {5340, 3795, 4680, 3930}, {5280, 5093, 4800, 1335}},
+    {{12000, 9000}, {3660, 2955, 4680, 3090}, {3660, 2535, 4680, 3930}, {3600, 3832, 4800, 1335}},
+    {{19200, 16200}, {7260, 6555, 4680, 3090}, {7260, 6135, 4680, 3930}, {7200, 7432, 4800, 1335}},
+    {{4680, 3090}, {0, 0, 4680, 3090}, {0, -420, 4680, 3930}, {-60, 877, 4800, 1335}},
     // Narrower and lower than the window: equal overhang, halved toward zero, not down.
-    {{4000, 3000}, {-340, -45, 4680, 3090}, {-340, -330, 4680, 3660}, {-400, 832, 4800, 1335}},
-    {{4001, 3001}, {-339, -44, 4680, 3090}, {-339, -329, 4680, 3660}, {-399, 833, 4800, 1335}},
-    {{0, 0}, {-2340, -1545, 4680, 3090}, {-2340, -1830, 4680, 3660}, {-2400, -667, 4800, 1335}},
+    {{4000, 3000}, {-340, -45, 4680, 3090}, {-340, -465, 4680, 3930}, {-400, 832, 4800, 1335}},
+    {{4001, 3001}, {-339, -44, 4680, 3090}, {-339, -464, 4680, 3930}, {-399, 833, 4800, 1335}},
+    {{0, 0}, {-2340, -1545, 4680, 3090}, {-2340, -1965, 4680, 3930}, {-2400, -667, 4800, 1335}},
 };
 
 TEST_F(WindowDragTest, CentredWindowsOpenCentredWithTheirTitleRowLaidOut) {
@@ -218,7 +218,7 @@ TEST_F(WindowDragTest, CentredWindowsOpenCentredWithTheirTitleRowLaidOut) {
 }
 
 int windowHeight(WindowId id) {
-  return id == WindowId::Calibration ? 3660 : 3090;
+  return id == WindowId::Calibration ? 3930 : 3090;
 }
 
 TEST_F(WindowDragTest, DraggedWindowComesBackCentredWhenOpenedAgain) {

@@ -16,8 +16,8 @@ wait_geometry "$PANEL" 712 635 310 76 "main panel"
 click_panel_button "$PANEL" settings
 wait_window "$CAROMIN_PID" '^设置$' 20
 CALIB=$WINDOW
-# 4680 x 3660 twips = 312 x 244 px, centred: (5340, 3930) twips = (356, 262) px.
-wait_geometry "$CALIB" 356 262 312 244 "calibration window"
+# 4680 x 3930 twips = 312 x 262 px, centred: (5340, 3795) twips = (356, 253) px.
+wait_geometry "$CALIB" 356 253 312 262 "calibration window"
 
 # The window opens with the focus in the top cushion field; each capture moves it on.
 focus_wine "$CALIB"

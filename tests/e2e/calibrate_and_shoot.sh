@@ -20,9 +20,9 @@ wait_panel "$CAROMIN_PID"
 expect_geometry "$PANEL" 712 635 310 76 "main panel"
 
 open_calibration "$CAROMIN_PID" "$PANEL"
-# 4680 x 3660 twips = 312 x 244 px, centred: ((15360 - 4680) / 2, (11520 - 3660) / 2) twips
-# = (5340, 3930) twips = (356, 262) px.
-expect_geometry "$CALIB" 356 262 312 244 "calibration window"
+# 4680 x 3930 twips = 312 x 262 px, centred: ((15360 - 4680) / 2, (11520 - 3930) / 2) twips
+# = (5340, 3795) twips = (356, 253) px.
+expect_geometry "$CALIB" 356 253 312 262 "calibration window"
 
 # The window opens with the focus in the top cushion field; each capture moves it on to the
 # next field (W top, S bottom, A left, D right, then G and H for the diameter in one field).

@@ -94,8 +94,8 @@ TEST_F(WindowBindingTest, ControlsAndWindowsSitAtTheirTwipsOver15) {
 
   // The panel at the bottom right of the 1024 x 768 screen: (10680, 9525, 4650, 1140) twips.
   EXPECT_EQ(formOf(panel()).geometry(), QRect(712, 635, 310, 76));
-  // The calibration window centred: (5340, 3930, 4680, 3660) twips.
-  EXPECT_EQ(formOf(calibration).geometry(), QRect(356, 262, 312, 244));
+  // The calibration window centred: (5340, 3795, 4680, 3930) twips.
+  EXPECT_EQ(formOf(calibration).geometry(), QRect(356, 253, 312, 262));
 }
 
 TEST_F(WindowBindingTest, GeometryFollowsTheModel) {
