@@ -284,7 +284,7 @@ TEST_F(InputTest, TabMovesTheFocusInTheWindowsOwnOrderAndTheModelHearsIt) {
   // After the last control the focus goes round to the first.
   const std::vector<std::string> order = {"Text2",    "Text3",    "Text4",  "Text5",    "Command1",
                                           "Command2", "Command3", "Check1", "Command4", "List1",
-                                          "Text6",    "Check2",   "Check3", "Text1"};
+                                          "Text6",    "Check2",   "Check3", "Command6", "Text1"};
   for (const std::string& next : order) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
