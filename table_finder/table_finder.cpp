@@ -393,11 +393,13 @@ std::optional<double> ballDiameter(const ScreenImage& image, const TableSearch& 
       if (ball && std::abs(ball->diameter - hint) <= 0.25 * hint + 2) return ball->diameter;
     }
   }
-  // No fit took any of them: balls drawn without smoothing, measured by their area; as many
-  // tries, each on another place, so the work stays bounded.
+  // No fit took any of them: balls drawn without smoothing, measured by their area; a dozen
+  // tries at most, each on another place and no wider than an eighth of the cloth's height (a
+  // ball is about a twentieth), so that the work stays bounded.
   std::vector<PrecisePoint> measured;
   for (const Run& run : runs) {
     if (measured.size() >= 12) break;
+    if (run.length > inner.height / 8) continue;
     const auto near = [&](PrecisePoint p) {
       return std::hypot(p.x - run.centre.x, p.y - run.centre.y) < run.length;
     };
