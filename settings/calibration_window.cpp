@@ -209,9 +209,32 @@ PixelRect CalibrationWindow::screenArea() const {
   return {0, 0, size.width / std::max(1, perPixel.x), size.height / std::max(1, perPixel.y)};
 }
 
+std::vector<PixelRect> CalibrationWindow::ownWindows() const {
+  const TwipsPerPixel perPixel = desktop().twipsPerPixel();
+  const int px = std::max(1, perPixel.x), py = std::max(1, perPixel.y);
+  std::vector<PixelRect> own;
+  for (const WindowId id : {WindowId::MainPanel, WindowId::Help, WindowId::About,
+                            WindowId::Magnifier, WindowId::Calibration, WindowId::SaveRecord}) {
+    const Window* w = program_.get(id);
+    if (w == nullptr || !w->visible()) continue;
+    own.push_back({w->left() / px, w->top() / py, w->width() / px + 1, w->height() / py + 1});
+  }
+  return own;
+}
+
 void CalibrationWindow::findTableAtPointer(Control& field) {
   // The letter goes: the field was empty before it, as a refusal leaves it.
   field.setText({});
+  // The pointer on one of the program's own windows rests on no cloth, whatever a plain patch
+  // of that window might look like.
+  const auto own = ownWindows();
+  if (std::any_of(own.begin(), own.end(), [this](const PixelRect& r) {
+        return cursor_.x >= r.x && cursor_.y >= r.y && cursor_.x < r.x + r.width &&
+               cursor_.y < r.y + r.height;
+      })) {
+    program_.showStatus(program_.say(Text::TableNoCloth));
+    return;
+  }
   const std::optional<ScreenImage> image = desktop().readScreen(screenArea());
   if (!image) {
     program_.showStatus(program_.say(Text::ScreenUnread));
@@ -229,15 +252,7 @@ void CalibrationWindow::findTableOnScreen() {
   // The pointer is on the button: the table is looked for from the middle of the screen out,
   // at the middles of a grid of cells, passing over the program's own windows.
   const PixelRect& a = image->area;
-  const TwipsPerPixel perPixel = desktop().twipsPerPixel();
-  std::vector<PixelRect> own;
-  for (const WindowId id : {WindowId::MainPanel, WindowId::Help, WindowId::About,
-                            WindowId::Magnifier, WindowId::Calibration, WindowId::SaveRecord}) {
-    const Window* w = program_.get(id);
-    if (w == nullptr || !w->visible()) continue;
-    const int px = std::max(1, perPixel.x), py = std::max(1, perPixel.y);
-    own.push_back({w->left() / px, w->top() / py, w->width() / px + 1, w->height() / py + 1});
-  }
+  const std::vector<PixelRect> own = ownWindows();
   constexpr int kColumns = 8, kRows = 6;
   std::vector<PrecisePoint> seeds{{a.x + a.width / 2.0, a.y + a.height / 2.0}};
   for (int row = 0; row < kRows; ++row)

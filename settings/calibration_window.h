@@ -5,6 +5,7 @@
 /// settings and arms the main panel.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/titled_window.h"
 #include "settings/data_file.h"
@@ -78,6 +79,8 @@ class CalibrationWindow final : public TitledWindow {
   /// says what was found.
   void fillFields(const FoundTable& found);
   PixelRect screenArea() const;
+  /// Where the program's shown windows lie on the screen, in pixels.
+  std::vector<PixelRect> ownWindows() const;
 
   DataFile file_;
   CursorPos cursor_;

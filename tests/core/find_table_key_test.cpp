@@ -106,8 +106,9 @@ TEST_P(FindTableFills, TheSixFieldsAsCarefulPointingGivesThem) {
     pointer(500, 300);  // on the button, in the window: the button looks beyond it
     form.fire(WindowEvent::Click, "Command6");
   } else {
-    pressF(form, static_cast<int>(c.left + 0.55 * (c.right - c.left)),
-           static_cast<int>(c.top + 0.45 * (c.bottom - c.top)), c.field, c.letter);
+    // On the cloth, clear of the calibration window in the middle of the screen.
+    pressF(form, static_cast<int>(c.left + 0.15 * (c.right - c.left)),
+           static_cast<int>(c.top + 0.3 * (c.bottom - c.top)), c.field, c.letter);
   }
   const PointedEdges pointed = pointedEdges(t);
   const std::vector<std::u16string> expected = {
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FindTableTest, FInAFieldThatHoldsTextIsTheUsersText) {
   show(drawnTable(160.3, 110.7, 939.6, 509.2, true, 18));
   CalibrationWindow& form = openCalibration();
-  pointer(500, 300);
+  pointer(250, 200);
   form.typeText("Text1", u"12F");
   wait(10);
   EXPECT_EQ(form.topField.text(), u"12F");
@@ -163,7 +164,7 @@ TEST_P(FindTableRefuses, SaysWhyAndLeavesTheFields) {
   const RefusalCase& c = GetParam();
   const std::string name = c.name;
   DrawnTable t = drawnTable(160.3, 110.7, 939.6, 509.2, true, 18);
-  int x = 500, y = 300;
+  int x = 250, y = 200;
   if (name.starts_with("cut")) {
     t.area = {0, 0, 900, 768};  // the screen shows no more than this: the table runs off it
   } else if (name.starts_with("twoColours")) {
@@ -172,8 +173,12 @@ TEST_P(FindTableRefuses, SaysWhyAndLeavesTheFields) {
   } else if (name.starts_with("covered")) {
     t.covers = {{{700, 380, 400, 300}, 0xE0E0E0}};
   } else if (name.starts_with("onTheRail")) {
-    x = 500;
     y = static_cast<int>(t.top - 0.8 * 18 - 10);
+  } else if (name.starts_with("onThisWindow")) {
+    // The window (centred, 312 x 244 pixels) hides the cloth there on a real screen; the
+    // fake one shows the cloth under it.
+    x = 500;
+    y = 300;
   }
   if (name.starts_with("noScreen")) {
     desktop.screenPixels.reset();
@@ -206,6 +211,7 @@ TEST_P(FindTableRefuses, SaysWhyAndLeavesTheFields) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, FindTableRefuses,
     ::testing::Values(RefusalCase{"onTheRail", Text::TableNoCloth, false},
+                      RefusalCase{"onThisWindow", Text::TableNoCloth, false},
                       RefusalCase{"noCloth", Text::TableNoCloth, false},
                       RefusalCase{"noClothButton", Text::TableNoCloth, true},
                       RefusalCase{"cutByTheScreen", Text::TableCutByScreen, false},
@@ -224,7 +230,7 @@ TEST_F(FindTableTest, NoBallFillsTheEdgesAndKeepsTheDiameter) {
   show(t);
   CalibrationWindow& form = openCalibration();
   form.typeText("Text5", u"21");
-  pressF(form, 500, 300);
+  pressF(form, 250, 200);
   const PointedEdges pointed = pointedEdges(t);
   EXPECT_EQ(fieldsOf(form), (std::vector<std::u16string>{
                                 decimalText(pointed.top), decimalText(pointed.bottom),
@@ -247,7 +253,7 @@ TEST_F(FindTableTest, EnglishSaysItInEnglish) {
   english.mainPanel().fire(WindowEvent::Click, "Image5");
   auto& form = *english.get<CalibrationWindow>();
   EXPECT_EQ(form.findButton.text(), u"Find table");
-  englishDesktop.pointer = {500, 300};
+  englishDesktop.pointer = {250, 200};
   form.typeText("Text1", u"f");
   englishDesktop.clock.advance(10);
   EXPECT_EQ(english.mainPanel().statusLine.text(), u"Edges found, no ball");
@@ -303,7 +309,7 @@ class FoundEdgesAim : public FindTableTest {
 
 TEST_F(FoundEdgesAim, ConfirmedAfterFPreciseAimingUsesTheExactEdges) {
   CalibrationWindow& form = openCalibration();
-  pressF(form, 500, 300);
+  pressF(form, 250, 200);
   const std::optional<ExactTable> exact = form.exactValuesOfFields();
   ASSERT_TRUE(exact && exact->diameter);
   form.fire(WindowEvent::Click, "Command2");
@@ -335,7 +341,7 @@ TEST_F(FoundEdgesAim, AnEdgeTypedOverOrPointedElsewhereTakesTheTypedEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CalibrationWindow& form = openCalibration();
-    pressF(form, 500, 300);
+    pressF(form, 250, 200);
     ASSERT_EQ(form.rightField.text(), u"940");
     if (c.text.empty()) {
       form.typeText(c.field, {});
@@ -366,7 +372,7 @@ TEST_F(FoundEdgesAim, AnEdgeTypedOverOrPointedElsewhereTakesTheTypedEdges) {
 TEST_F(FoundEdgesAim, ARecalledRecordBringsBackTheExactValues) {
   ASSERT_TRUE(writeFileBytes(dataFile(), {}));
   CalibrationWindow& form = openCalibration();
-  pressF(form, 500, 300);
+  pressF(form, 250, 200);
   const std::optional<ExactTable> found = form.exactValuesOfFields();
   ASSERT_TRUE(found);
   // Kept as record 3 through the save dialog, and as the previous settings by confirming.
