@@ -511,21 +511,27 @@ void measurePrecisely(const Layout& layout, Family family, Vec2 ideal,
         std::pair{PointerOnLine::AimPoint, &tally.pottedOnTruthExact}})
     if (const auto aim = accuracy::preciseAimOnTruth(layout.table, layout.chain, keys, pointer))
       *potted += play(layout, params, *aim, family) == Outcome::Potted;
-  // The same shot calibrated with F instead of pointing.
+  // The same shot calibrated with F instead of pointing; a ball not found is aimed as
+  // standard aiming aims it, as the shot machine does.
   const accuracy::PreciseShot found =
       aimer.aim(layout.table, ballsOf(layout), keys, pointed, calibration,
                 accuracy::Calibrated::ByFindingTheTable);
   tally.foundRefused += found.tableRefused;
   tally.foundEdgesDiffer += !found.tableRefused && !found.edgesAsPointed;
   tally.foundDiameterDiffers += !found.tableRefused && !found.diameterAsPointed;
-  if (found.aim) tally.pottedFound += play(layout, params, *found.aim, family) == Outcome::Potted;
-  if (!shot.aim) {
+  const std::optional<Vec2> foundAim =
+      found.ballsMissed > 0 ? carominAim(layout, family, calibration) : found.aim;
+  if (foundAim) tally.pottedFound += play(layout, params, *foundAim, family) == Outcome::Potted;
+  // A shot with a ball not found is aimed as standard aiming aims it, as the shot machine does.
+  const std::optional<Vec2> aim =
+      shot.ballsMissed > 0 ? carominAim(layout, family, calibration) : shot.aim;
+  if (!aim) {
     ++tally.noAim;
     return;
   }
-  tally.cueBallMissed += !shot.cueBallFound;
-  tally.directionErrors.push_back(angleBetween(layout.chain.front(), *shot.aim, ideal));
-  const Outcome outcome = play(layout, params, *shot.aim, family);
+  tally.cueBallMissed += shot.ballsMissed == 0 && !shot.cueBallFound;
+  tally.directionErrors.push_back(angleBetween(layout.chain.front(), *aim, ideal));
+  const Outcome outcome = play(layout, params, *aim, family);
   tally.potted += outcome == Outcome::Potted;
   tally.rolledShort += outcome == Outcome::Short;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "shot/rim_fit.h"
+
 namespace caromin {
 
 namespace {
@@ -141,9 +143,12 @@ class Finder {
   std::optional<PrecisePoint> roughCentre(PrecisePoint seed, bool whiteOnly = false) const;
   /// The ball around `rough`, fitted to the sub-pixel edge; none unless whole and round.
   std::optional<FoundBall> fit(PrecisePoint rough) const;
-  /// True when nothing inside most of the ball at `centre` has colour (the cue ball).
-  bool colourless(PrecisePoint centre) const;
   bool isWhite(int x, int y) const { return white(pixel(x, y)); }
+  /// Something other than cloth at the pixel of `p`.
+  bool markedAt(PrecisePoint p) const {
+    return marked(nearestPixel(std::clamp(p.x, -1e6, 1e6)),
+                  nearestPixel(std::clamp(p.y, -1e6, 1e6)));
+  }
   static bool white(Rgb c) {
     const int low = std::min({redOf(c), greenOf(c), blueOf(c)});
     const int high = std::max({redOf(c), greenOf(c), blueOf(c)});
@@ -448,28 +453,6 @@ std::optional<FoundBall> Finder::fit(PrecisePoint rough) const {
   return ball;
 }
 
-bool Finder::colourless(PrecisePoint centre) const {
-  const double reach = 0.4 * diameter_;
-  const int step = sampleStep(reach);
-  const PixelRect& a = image_.area;
-  const int left = std::max(a.x, static_cast<int>(std::floor(centre.x - reach)));
-  const int right = std::min(a.x + a.width - 1, static_cast<int>(std::ceil(centre.x + reach)));
-  const int top = std::max(a.y, static_cast<int>(std::floor(centre.y - reach)));
-  const int bottom = std::min(a.y + a.height - 1, static_cast<int>(std::ceil(centre.y + reach)));
-  int inside = 0;
-  int coloured = 0;
-  for (int y = top; y <= bottom; y += step) {
-    for (int x = left; x <= right; x += step) {
-      if ((x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) > reach * reach) {
-        continue;
-      }
-      ++inside;
-      if (!isWhite(x, y)) ++coloured;
-    }
-  }
-  return inside > 0 && coloured * 50 <= inside;
-}
-
 bool usable(const ScreenImage& image, double diameterHint) {
   const PixelRect& a = image.area;
   return a.width > 0 && a.height > 0 &&
@@ -526,6 +509,67 @@ Cloth clothOf(const ScreenImage& image) {
   return {mean, threshold * threshold};
 }
 
+/// Two answers for one ball that agree: the same place and size to a fraction of a pixel.
+bool agree(const FoundBall& a, const FoundBall& b) {
+  return distance(a.centre.x - b.centre.x, a.centre.y - b.centre.y) < 0.5 &&
+         std::abs(a.diameter - b.diameter) < 0.6;
+}
+
+/// What a disc looks like inside: how light it is and how much of it has colour.
+struct DiscLook {
+  double lightness = 0;      ///< the mean of the darkest channel, levels
+  double colouredShare = 0;  ///< of the whole disc
+  double colouredRim = 0;    ///< of a ring just inside the rim
+  double lightShare = 0;     ///< white to grey
+};
+
+bool coloured(Rgb c) {
+  const int low = std::min({redOf(c), greenOf(c), blueOf(c)});
+  const int high = std::max({redOf(c), greenOf(c), blueOf(c)});
+  return high - low > 60 && high > 70;
+}
+
+DiscLook lookOf(const ScreenImage& image, const FoundBall& ball) {
+  const double r = ball.diameter / 2;
+  DiscLook look;
+  double inside = 0;
+  // Rings of samples, about a pixel apart along each: the outermost well inside the rim.
+  const double outer = std::max(0.8 * r, std::min(0.93 * r, r - 1.2));
+  for (const double share : {0.0, 0.3, 0.55, 0.75, 1.0}) {
+    const double ring = share * outer;
+    const int count = std::max(1, static_cast<int>(2 * 3.14159265358979 * ring));
+    int ringColoured = 0;
+    for (int k = 0; k < count; ++k) {
+      const double angle = 2 * 3.14159265358979 * k / count;
+      const int x = nearestPixel(ball.centre.x + ring * std::cos(angle));
+      const int y = nearestPixel(ball.centre.y + ring * std::sin(angle));
+      if (!image.contains(x, y)) continue;
+      const Rgb c = image.at(x, y);
+      const int low = std::min({redOf(c), greenOf(c), blueOf(c)});
+      const int high = std::max({redOf(c), greenOf(c), blueOf(c)});
+      look.lightness += low;
+      look.lightShare += low >= 110 && high - low <= 60 ? 1 : 0;
+      const bool hasColour = coloured(c);
+      look.colouredShare += hasColour ? 1 : 0;
+      ringColoured += hasColour ? 1 : 0;
+      inside += 1;
+    }
+    if (share == 1.0) look.colouredRim = static_cast<double>(ringColoured) / count;
+  }
+  if (inside > 0) {
+    look.lightness /= inside;
+    look.colouredShare /= inside;
+    look.lightShare /= inside;
+  }
+  return look;
+}
+
+/// A cue ball's look: white to grey all over, whatever its shading and spots; a cue over one
+/// side of it may add a little colour, a striped ball's band a ring of it.
+bool cueLike(const DiscLook& look) {
+  return look.lightShare >= 0.5 && look.colouredShare <= 0.2 && look.colouredRim <= 0.35;
+}
+
 }  // namespace
 
 std::optional<FoundBall> findBall(const ScreenImage& image, PrecisePoint near,
@@ -534,11 +578,26 @@ std::optional<FoundBall> findBall(const ScreenImage& image, PrecisePoint near,
     return std::nullopt;
   }
   const Finder finder(image, clothOf(image), diameterHint);
-  const std::optional<PrecisePoint> seed = finder.seedNear(near);
-  if (!seed) return std::nullopt;
-  const std::optional<PrecisePoint> rough = finder.roughCentre(*seed);
-  if (!rough) return std::nullopt;
-  return finder.fit(*rough);
+  std::optional<FoundBall> exact;
+  if (const std::optional<PrecisePoint> seed = finder.seedNear(near)) {
+    if (const std::optional<PrecisePoint> rough = finder.roughCentre(*seed)) {
+      exact = finder.fit(*rough);
+    }
+  }
+  // The rim fit finds what the anti-aliased fit cannot (shading, shadows, blur, stair-stepped
+  // rims); where both find the ball, the anti-aliased fit is the finer.
+  const bool underNear = finder.markedAt(near);
+  const std::optional<FoundBall> rim =
+      findBallByRim(image, near, diameterHint, 1.5 * diameterHint, underNear);
+  if (exact && rim && agree(*exact, *rim)) return exact;
+  if (rim) return rim;
+  // Found by its anti-aliased edge alone (on cloth close to its colour, say): only if its rim,
+  // looked at more closely, agrees and its size is the calibration's.
+  if (exact && std::abs(exact->diameter - diameterHint) <= 1.0 + 0.04 * diameterHint &&
+      rimAgrees(image, *exact, diameterHint)) {
+    return exact;
+  }
+  return std::nullopt;
 }
 
 std::optional<FoundBall> findCueBall(const ScreenImage& image, double diameterHint) {
@@ -546,46 +605,66 @@ std::optional<FoundBall> findCueBall(const ScreenImage& image, double diameterHi
   const Finder finder(image, clothOf(image), diameterHint);
   const int step = std::max(2, static_cast<int>(diameterHint / 3));
   const PixelRect& a = image.area;
-  // Each white blob looked at once: the rough centres already seen. The centre is that of the
-  // white pixels alone, so a touching ball does not pull it off the cue ball, and on a striped
+  // Each light blob looked at once: the rough centres already seen. The centre is that of the
+  // light pixels alone, so a touching ball does not pull it off the cue ball, and on a striped
   // ball it settles in a white cap, beside the band.
   std::vector<PrecisePoint> seen;
-  std::optional<FoundBall> found;
-  // A table shows a few white blobs: the cue ball, the caps of the striped balls, the number
-  // discs. Far more of them, or more than a couple without colour that are no ball, is a light
-  // window or a pattern over the table: the search gives up there rather than search it all.
+  struct Candidate {
+    FoundBall ball;
+    DiscLook look;
+  };
+  std::vector<Candidate> candidates;
+  // A table shows a few light blobs: the cue ball, the caps of the striped balls, the number
+  // circles. Far more of them, or more than a few balls without colour, is a light window or a
+  // pattern over the table: the search gives up there rather than search it all.
   constexpr int kMostBlobs = 96;
-  constexpr int kMostColourless = 3;
+  constexpr int kMostFits = 12;
+  constexpr int kMostCueLike = 3;
   int blobs = 0;
-  int colourless = 0;
+  int fits = 0;
   for (int y = a.y + step / 2; y < a.y + a.height; y += step) {
     const Rgb* row = image.pixels.data() + static_cast<std::size_t>(y - a.y) * a.width;
     for (int x = a.x + step / 2; x < a.x + a.width; x += step) {
       if (!Finder::white(row[x - a.x])) continue;
       const auto near = [&](PrecisePoint p) {
-        return distance(p.x - x, p.y - y) < 0.35 * diameterHint;
+        return distance(p.x - x, p.y - y) < 0.45 * diameterHint;
       };
       if (std::any_of(seen.begin(), seen.end(), near)) continue;
       if (++blobs > kMostBlobs) return std::nullopt;
-      const std::optional<PrecisePoint> rough =
-          finder.roughCentre({static_cast<double>(x), static_cast<double>(y)}, true);
-      if (!rough) continue;
+      const PrecisePoint rough =
+          finder.roughCentre({static_cast<double>(x), static_cast<double>(y)}, true)
+              .value_or(PrecisePoint{static_cast<double>(x), static_cast<double>(y)});
       const auto same = [&](PrecisePoint p) {
-        return distance(p.x - rough->x, p.y - rough->y) < 0.25 * diameterHint;
+        return distance(p.x - rough.x, p.y - rough.y) < 0.25 * diameterHint;
       };
       const bool before = std::any_of(seen.begin(), seen.end(), same);
-      seen.push_back(*rough);
-      if (before || !finder.colourless(*rough)) continue;
-      if (++colourless > kMostColourless) return std::nullopt;
-      const std::optional<FoundBall> ball = finder.fit(*rough);
+      seen.push_back(rough);
+      if (before) continue;
+      if (++fits > kMostFits) return std::nullopt;
+      std::optional<FoundBall> ball = fitRimAround(image, rough, diameterHint);
       if (!ball) continue;
-      // Two white balls: neither is known to be the cue ball.
-      if (found) return std::nullopt;
-      found = ball;
       seen.push_back(ball->centre);
+      const auto again = [&](const Candidate& c) { return agree(c.ball, *ball); };
+      if (std::any_of(candidates.begin(), candidates.end(), again)) continue;
+      const DiscLook look = lookOf(image, *ball);
+      if (!cueLike(look)) continue;
+      // On an anti-aliased flat disc the edge fit is the finer.
+      if (const std::optional<FoundBall> exact = finder.fit(ball->centre)) {
+        if (agree(*exact, *ball)) ball = exact;
+      }
+      candidates.push_back({*ball, look});
+      if (static_cast<int>(candidates.size()) > kMostCueLike) return std::nullopt;
     }
   }
-  return found;
+  if (candidates.empty()) return std::nullopt;
+  // The lightest; none when another is about as light: neither is known to be the cue ball.
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& p, const Candidate& q) {
+    return p.look.lightness > q.look.lightness;
+  });
+  if (candidates.size() > 1 && candidates[1].look.lightness > candidates[0].look.lightness - 25) {
+    return std::nullopt;
+  }
+  return candidates.front().ball;
 }
 
 }  // namespace caromin

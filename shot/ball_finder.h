@@ -1,8 +1,8 @@
 #pragma once
-/// Finds balls on a copy of the screen to a fraction of a pixel. A ball's edge against the
-/// cloth is drawn anti-aliased by the game: a pixel the edge crosses takes a mix of the ball's
-/// and the cloth's colours in proportion to how much of it the ball covers, so the edge, and
-/// the centre of the circle it lies on, can be found much finer than a pixel.
+/// Finds balls on a copy of the screen to a fraction of a pixel, by the circle of their rim
+/// (`shot/rim_fit.h`: shaded balls, shadows, blurred or stair-stepped rims) and, where a game
+/// draws the edge anti-aliased on plain cloth, by the mix of the ball's and the cloth's colours
+/// in each pixel the edge crosses, which places the edge much finer than a pixel.
 #include <optional>
 
 #include "platform/screen_image.h"
@@ -22,12 +22,14 @@ struct FoundBall {
 /// widths square). A ball touching others is found on the arcs of its edge that border the
 /// cloth. None when no ball is found with confidence: nothing but cloth within a diameter of
 /// `near`, a ball reaching past the image's edge (the image is cut to the screen), one with
-/// more than about 100 degrees of its edge hidden (covered), or no circle of about that size.
+/// too much of its rim hidden (covered) or too faint, no circle of about that size, or a ball
+/// beside `near` when something not found lies under it.
 std::optional<FoundBall> findBall(const ScreenImage& image, PrecisePoint near, double diameterHint);
 
-/// The cue ball: the whole white ball in `image` (a ball without colour: no band, no number),
-/// of about `diameterHint`, looked for on a grid of about a third of a diameter. None when there
-/// is none, or more than one that could be it.
+/// The cue ball: the lightest whole ball without colour in `image` (white to grey under its
+/// shading, spots or a cue over one side allowed; no band), of about `diameterHint`, its light
+/// pixels looked for on a grid of about a third of a diameter. None when there is none, or
+/// another about as light that could be it.
 std::optional<FoundBall> findCueBall(const ScreenImage& image, double diameterHint);
 
 }  // namespace caromin

@@ -206,7 +206,9 @@ void ShotMachine::appendStep(std::u16string_view text) {
 void ShotMachine::aimAndGlide() {
   shot_.trackPoint = toScreenPoint(readCursor());
   std::optional<ScreenPoint> aim;
-  if (preferences_.preciseAiming) aim = aimPrecisely();
+  // A ball not found stands where the user pointed, as in standard aiming; the whole shot is
+  // then aimed as standard aiming aims it, so that ticking precise aiming never aims worse.
+  if (preferences_.preciseAiming && !ballMissed_) aim = aimPrecisely();
   if (!aim) aim = shotChain(shot_.keySequence, shot_, table_);
   if (aim) {
     shot_.aimPoint = *aim;

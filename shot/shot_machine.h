@@ -88,7 +88,8 @@ class ShotMachine {
   void panelReset();
   /// Precise aiming: the ball just named, found on the screen near where the user pointed.
   void locatePrecisely(BallRole role, ScreenPoint pointedAt);
-  /// Precise aiming: the pointer's pixel on the aim line; none to aim as standard.
+  /// Precise aiming: the pointer's pixel on the aim line; none to aim as standard. Not asked
+  /// when a ball of the shot was not found: that shot is aimed as standard.
   std::optional<ScreenPoint> aimPrecisely();
   /// The diameter precise aiming works with: fitted at the calibration, else the mean of the
   /// diameters fitted on this shot's balls, else the calibration's.

@@ -2,6 +2,7 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/damage.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/int16.h"
 
@@ -68,9 +70,11 @@ std::unique_ptr<X11Display> X11Display::fromQt() {
     if (own != nullptr) xcb_disconnect(own);
     return nullptr;
   }
-  return std::unique_ptr<X11Display>(new X11Display(c, own != nullptr, screen->root,
-                                                    screen->width_in_pixels,
-                                                    screen->height_in_pixels, screen->root_depth));
+  std::unique_ptr<X11Display> display(new X11Display(c, own != nullptr, screen->root,
+                                                     screen->width_in_pixels,
+                                                     screen->height_in_pixels, screen->root_depth));
+  display->watchChanges();
+  return display;
 }
 
 X11Display::~X11Display() {
@@ -78,20 +82,60 @@ X11Display::~X11Display() {
   if (ownConnection_) xcb_disconnect(connection_);
 }
 
-void X11Display::dropEvents() const {
-  // Nothing was asked of this connection, but the server sends some events to every client
-  // (a keyboard mapping change) and would have them pile up unread.
+void X11Display::watchChanges() {
+  // Reports come as events, and only a connection of our own has them read here: on Qt's,
+  // Qt's event reader takes them.
   if (!ownConnection_) return;
-  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) std::free(event);
+  const xcb_query_extension_reply_t* extension =
+      xcb_get_extension_data(connection_, &xcb_damage_id);
+  if (extension == nullptr || !extension->present) return;
+  // The version must be agreed on before the extension takes any other request.
+  xcb_damage_query_version_reply_t* version = xcb_damage_query_version_reply(
+      connection_, xcb_damage_query_version(connection_, 1, 1), nullptr);
+  if (version == nullptr) return;
+  std::free(version);
+  const std::uint32_t damage = xcb_generate_id(connection_);
+  // One report when the screen goes from unchanged to changed, none until the next read
+  // marks it unchanged again: a busy screen costs one event a read, not one a drawing.
+  // The root window's damage includes what is drawn in every window on it.
+  xcb_generic_error_t* error = xcb_request_check(
+      connection_,
+      xcb_damage_create_checked(connection_, damage, root_, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY));
+  if (error != nullptr) {
+    std::free(error);
+    return;
+  }
+  damage_ = damage;
+  damageNotify_ = static_cast<std::uint8_t>(extension->first_event + XCB_DAMAGE_NOTIFY);
+}
+
+void X11Display::takeEvents() {
+  if (!ownConnection_) return;
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+    if (damage_ != 0 && (event->response_type & 0x7F) == damageNotify_) screenChanged_ = true;
+    std::free(event);
+  }
+}
+
+void X11Display::startRead() {
+  if (damage_ == 0) return;
+  // Sent before the read on the same connection: whatever changes after the server has read
+  // the pixels is reported, and nothing that changed before is cleared unread.
+  xcb_damage_subtract(connection_, damage_, XCB_NONE, XCB_NONE);
+  screenChanged_ = false;
 }
 
 std::optional<CursorPos> X11Display::pointer() {
-  dropEvents();
+  takeEvents();
   xcb_generic_error_t* error = nullptr;
   const xcb_query_pointer_cookie_t cookie = xcb_query_pointer(connection_, root_);
   prefetchRepeatedGrab();
   xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection_, cookie, &error);
   std::free(error);
+  // Every change the server reported before it answered has come with the answer: a grab
+  // right after this read knows whether the screen is as it was.
+  takeEvents();
+  changesKnown_ = damage_ != 0;
   if (reply == nullptr) return std::nullopt;
   const CursorPos pos{reply->root_x, reply->root_y};
   std::free(reply);
@@ -141,6 +185,8 @@ bool X11Display::shareAtLeast(std::size_t bytes) {
 void X11Display::prefetchRepeatedGrab() {
   forgetPrefetch();
   if (!lastGrabRepeated_ || steadyMs() - lastGrabMs_ > kPrefetchWithinMs) return;
+  // Not while the screen is known to be unchanged: the grab will keep what it has.
+  if (damage_ != 0 && !screenChanged_) return;
   const std::size_t bytes = static_cast<std::size_t>(lastGrab_.width()) * 4 *
                             static_cast<std::size_t>(lastGrab_.height());
   if (shared_.address == nullptr || shared_.size < bytes) return;
@@ -153,6 +199,8 @@ void X11Display::forgetPrefetch() {
   if (!prefetch_.pending) return;
   xcb_discard_reply(connection_, prefetch_.sequence);
   prefetch_.pending = false;
+  // Its read marked the screen unchanged, and its pixels are gone.
+  screenChanged_ = true;
 }
 
 bool X11Display::takePrefetch(const QRect& rect, const PixelsUse& use) {
@@ -190,6 +238,7 @@ void X11Display::releaseShared() {
 }
 
 unsigned X11Display::askShared(const QRect& rect) {
+  startRead();
   return xcb_shm_get_image(connection_, root_, static_cast<std::int16_t>(rect.x()),
                            static_cast<std::int16_t>(rect.y()),
                            static_cast<std::uint16_t>(rect.width()),
@@ -219,6 +268,7 @@ bool X11Display::grabShared(const QRect& rect, const PixelsUse& use) {
 }
 
 bool X11Display::grabPlain(const QRect& rect, const PixelsUse& use) {
+  startRead();
   xcb_generic_error_t* error = nullptr;
   xcb_get_image_reply_t* reply = xcb_get_image_reply(
       connection_,
@@ -240,7 +290,7 @@ bool X11Display::grabPlain(const QRect& rect, const PixelsUse& use) {
 
 QImage X11Display::grab(PixelRect rect) {
   if (rect.width <= 0 || rect.height <= 0) return {};
-  dropEvents();
+  takeEvents();
   // Both reads give the server's pixels as they are: 32 bits a pixel only at these depths.
   if (depth_ != 24 && depth_ != 32) return {};
   // GetImage fails for any part outside the root window: fetch only what lies on the screen.
@@ -254,11 +304,22 @@ QImage X11Display::grab(PixelRect rect) {
     image.fill(Qt::black);
   }
   if (onScreen.isEmpty()) return image;
+  // The magnifier at rest over a still screen: nothing to read. (Only right after a pointer
+  // read: a report sent just before this grab may still be on its way otherwise. And not when
+  // the square was asked for with that read: the screen had changed.)
+  const bool changesKnown = std::exchange(changesKnown_, false);
+  if (changesKnown && !screenChanged_ && !prefetch_.pending && onScreen == wanted &&
+      onScreen == lastGrab_ && !lastSmallGrab_.isNull()) {
+    lastGrabSource_ = GrabSource::UnchangedKept;
+    lastGrabRepeated_ = true;
+    lastGrabMs_ = steadyMs();
+    return lastSmallGrab_;
+  }
   const QPoint at = onScreen.topLeft() - wanted.topLeft();
   const PixelsUse into = [&](const QImage& part) { place(part, image, at); };
-  lastGrabPrefetched_ = takePrefetch(onScreen, into);
-  const bool grabbed =
-      lastGrabPrefetched_ || grabShared(onScreen, into) || grabPlain(onScreen, into);
+  const bool prefetched = takePrefetch(onScreen, into);
+  lastGrabSource_ = prefetched ? GrabSource::WithPointer : GrabSource::Asked;
+  const bool grabbed = prefetched || grabShared(onScreen, into) || grabPlain(onScreen, into);
   const bool small =
       static_cast<std::size_t>(rect.width) * 4 * static_cast<std::size_t>(rect.height) <=
       kKeptShareBytes;
@@ -278,7 +339,7 @@ bool X11Display::readPixels(PixelRect rect, const PixelsUse& use) {
   if (rect.width <= 0 || rect.height <= 0 ||
       wanted != wanted.intersected(QRect(0, 0, width_, height_)))
     return false;
-  dropEvents();
+  takeEvents();
   if (depth_ != 24 && depth_ != 32) return false;
   forgetPrefetch();
   const bool read = grabShared(wanted, use) || grabPlain(wanted, use);

@@ -44,8 +44,17 @@ class X11Display {
   QSize screenSize() const;
   /// Whether grabs go through memory shared with the server (after the first grab).
   bool sharesMemory() const { return shared_.address != nullptr; }
-  /// Whether the last grab's pixels came with the pointer read before it.
-  bool lastGrabPrefetched() const { return lastGrabPrefetched_; }
+  /// Where the last grab's pixels came from.
+  enum class GrabSource {
+    Asked,          ///< a read of its own
+    WithPointer,    ///< asked for together with the pointer read before it
+    UnchangedKept,  ///< the same square as before, on a screen the server said was unchanged
+                    ///< when the pointer was read just before
+  };
+  GrabSource lastGrabSource() const { return lastGrabSource_; }
+  /// Whether the server tells us when the screen changes (the DAMAGE extension, on a
+  /// connection of our own).
+  bool watchesChanges() const { return damage_ != 0; }
 
  private:
   /// A shared-memory segment the server writes screen pixels into (MIT-SHM), kept from one
@@ -64,6 +73,14 @@ class X11Display {
         width_(width),
         height_(height),
         depth_(depth) {}
+  /// Asks the server to report changes to the screen's pixels, when it can.
+  void watchChanges();
+  /// Reads the events that have come: notes a change to the screen, drops the rest (the
+  /// server sends some events to every client, a keyboard mapping change, and they would pile
+  /// up unread).
+  void takeEvents();
+  /// Called before every read of the screen's pixels: changes after it are reported anew.
+  void startRead();
   /// A read of the screen asked for together with a pointer read, before it is wanted: the
   /// magnifier reads the pointer, then the same square around it, ten times a second. Sent with
   /// the pointer's request, both answers come back in one exchange instead of two.
@@ -85,7 +102,6 @@ class X11Display {
   /// A segment of at least `bytes`; false when the server cannot share memory with us.
   bool shareAtLeast(std::size_t bytes);
   void releaseShared();
-  void dropEvents() const;
   /// Asks the server to put the pixels of `rect` (on the screen) into the shared segment;
   /// the request's sequence number.
   unsigned askShared(const QRect& rect);
@@ -107,11 +123,15 @@ class X11Display {
   SharedSegment shared_;
   bool shareUnavailable_ = false;
   Prefetch prefetch_;
-  QRect lastGrab_;  ///< the last grab's square on the screen
-  bool lastGrabRepeated_ = false;
-  bool lastGrabPrefetched_ = false;
-  QImage lastSmallGrab_;  ///< the last grab's pixels, when it was the size of the magnifier's  ///<
-                          ///< the last two grabs were of the same square
+  QRect lastGrab_;                 ///< the last grab's square on the screen
+  bool lastGrabRepeated_ = false;  ///< the last two grabs were of the same square
+  GrabSource lastGrabSource_ = GrabSource::Asked;
+  std::uint32_t damage_ = 0;       ///< the DAMAGE object watching the screen, or 0
+  std::uint8_t damageNotify_ = 0;  ///< the response type of its reports
+  bool screenChanged_ = true;      ///< a change reported since the last read began
+  /// The pointer was read since the last grab: every change before that read is known.
+  bool changesKnown_ = false;
+  QImage lastSmallGrab_;  ///< the last grab's pixels, when it was the size of the magnifier's
   std::int64_t lastGrabMs_ = 0;  ///< when the last grab was made, on a steady clock
 };
 

@@ -21,8 +21,26 @@ template <class Measure>
 std::vector<std::wstring> wrapParagraph(std::wstring_view paragraph, int width,
                                         const Measure& measure);
 
-/// Draws `text` (a model text, any line breaks) into `box` with the font selected into `dc`,
-/// one line every `step` pixels from the top of the box.
+/// One line of a caption as it is drawn: its text, and the average character width of the
+/// narrowed copy of the font it is drawn in (0: the font as it is).
+struct CaptionLine {
+  std::wstring text;
+  int narrowedTo = 0;
+};
+
+/// The lines of `text` (a model text, any line breaks) in a box of `width` x `height` pixels,
+/// one line every `step` pixels, with the font selected into `dc`: wrapped. When the wrapped
+/// lines do not fit the box's height, a paragraph a little too wide for one line (by up to
+/// 15 %) is drawn narrowed to fit on one line instead: fonts' widths differ from system to
+/// system, and a line such as the pointer's coordinates has no room for a second line.
+std::vector<CaptionLine> layoutCaption(HDC dc, std::u16string_view text, int width, int height,
+                                       int step);
+
+/// The width of `line` as drawn with the font selected into `dc`.
+int drawnWidth(HDC dc, const CaptionLine& line);
+
+/// Draws `text` into `box` with the font selected into `dc`, laid out by layoutCaption, one
+/// line every `step` pixels from the top of the box.
 void drawCaption(HDC dc, std::u16string_view text, const RECT& box, int step);
 
 template <class Measure>

@@ -8,6 +8,8 @@
 
 #include "platform/int16.h"
 #include "platform/screen_image.h"
+#include "platform/win32/data_places.h"
+#include "platform/win32/under_wine.h"
 #include "platform/win32/wide_text.h"
 
 namespace caromin {
@@ -41,7 +43,8 @@ std::wstring quoted(const std::wstring& argument) {
 Win32Desktop::Win32Desktop(Win32WindowBinding& binding)
     : binding_(binding),
       programDirectory_(executableDirectory()),
-      underWine_(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+      dataDirectory_(windowsDataDirectory(programDirectory_)),
+      underWine_(runningUnderWine()) {
   // In a process whose windows are not up yet, the pointer may read (0, 0) until the desktop
   // window has been looked at once.
   GetDesktopWindow();
@@ -76,6 +79,7 @@ void Win32Desktop::setCursorPos(int x, int y) {
     if (GetCursorPos(&now) && now.x == x && now.y == y) SetCursorPos(x > 0 ? x - 1 : x + 1, y);
   }
   SetCursorPos(x, y);
+  scheduler_.pointerMoved();
 }
 
 TwipSize Win32Desktop::screenSizeTwips() {

@@ -29,6 +29,8 @@ class Win32Desktop final : public Desktop {
   std::optional<ScreenImage> readScreen(PixelRect area) override;
   bool fileExists(const std::filesystem::path& path) override;
   std::filesystem::path programDirectory() override { return programDirectory_; }
+  /// DataFiles beside a portable copy; %APPDATA%\Caromin for an installed one (data_places.h).
+  std::filesystem::path dataDirectory() override { return dataDirectory_; }
   bool startProgram(const std::filesystem::path& program, const std::filesystem::path& argument,
                     int windowStyle) override;
   bool openDocument(const std::filesystem::path& path) override;
@@ -45,6 +47,7 @@ class Win32Desktop final : public Desktop {
  private:
   Win32WindowBinding& binding_;
   std::filesystem::path programDirectory_;
+  std::filesystem::path dataDirectory_;
   Win32TimerScheduler scheduler_;
   InstanceMutex instance_;
   /// Running under wine (on Linux), whose pointer moves need one more step (setCursorPos).

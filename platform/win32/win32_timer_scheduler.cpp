@@ -1,5 +1,9 @@
 #include "platform/win32/win32_timer_scheduler.h"
 
+#include <vector>
+
+#include "platform/win32/under_wine.h"
+
 namespace caromin {
 
 namespace {
@@ -7,7 +11,7 @@ constexpr wchar_t kClassName[] = L"CarominTimers";
 constexpr UINT kDeferredTick = WM_APP + 1;
 }  // namespace
 
-Win32TimerScheduler::Win32TimerScheduler() {
+Win32TimerScheduler::Win32TimerScheduler(PointerMotionSource source) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = windowProc;
@@ -17,10 +21,28 @@ Win32TimerScheduler::Win32TimerScheduler() {
   window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             windowClass.hInstance, nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (source == PointerMotionSource::Automatic)
+    source = runningUnderWine() ? PointerMotionSource::EveryPeriod : PointerMotionSource::RawInput;
+  if (source == PointerMotionSource::RawInput && window_ != nullptr) {
+    // The mouse (generic desktop page, usage 2), heard by this window wherever the pointer is.
+    RAWINPUTDEVICE mouse{};
+    mouse.usUsagePage = 0x01;
+    mouse.usUsage = 0x02;
+    mouse.dwFlags = RIDEV_INPUTSINK;
+    mouse.hwndTarget = window_;
+    hearsPointerMotion_ = RegisterRawInputDevices(&mouse, 1, sizeof(mouse)) != FALSE;
+  }
 }
 
 Win32TimerScheduler::~Win32TimerScheduler() {
   for (auto& [timer, scheduled] : timers_) disarm(scheduled);
+  if (hearsPointerMotion_) {
+    RAWINPUTDEVICE mouse{};
+    mouse.usUsagePage = 0x01;
+    mouse.usUsage = 0x02;
+    mouse.dwFlags = RIDEV_REMOVE;
+    RegisterRawInputDevices(&mouse, 1, sizeof(mouse));
+  }
   if (window_ != nullptr) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
@@ -34,6 +56,9 @@ LRESULT CALLBACK Win32TimerScheduler::windowProc(HWND window, UINT message, WPAR
     self->fire(static_cast<UINT_PTR>(wParam));
     return 0;
   }
+  // Any report of the mouse may have moved the pointer: those that follow it look. (The
+  // report itself is not read; the system frees it in DefWindowProc.)
+  if (self != nullptr && message == WM_INPUT) self->pointerMoved();
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -99,6 +124,14 @@ void Win32TimerScheduler::timerWoken(Timer& timer) {
   } else {
     arm(s, static_cast<UINT>(period - since));
   }
+}
+
+void Win32TimerScheduler::pointerMoved() {
+  // Woken timers are collected first: a tick may add or remove timers.
+  std::vector<Timer*> following;
+  for (auto& [timer, s] : timers_)
+    if (timer->wake() == TimerWake::PointerMotion) following.push_back(timer);
+  for (Timer* timer : following) timer->wakeFor(TimerWake::PointerMotion);
 }
 
 void Win32TimerScheduler::timerRemoved(Timer& timer) {

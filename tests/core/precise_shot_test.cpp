@@ -150,35 +150,40 @@ TEST_F(PreciseShotTest, ADiameterNotFittedIsTakenFromTheShotsBalls) {
 TEST_F(PreciseShotTest, WhatIsNotFoundFallsBackAndTheStatusLineSaysSo) {
   const Point cue{650.5, 420.25};
   const Point target{300.8, 200.45};
+  enum class Pointer {
+    OnTheLine,      ///< far out on the exact line from the cue ball
+    OnTheAimPoint,  ///< on the exact aim point's pixel
+    Standard,       ///< where standard aiming puts it, from the pixels pointed at
+  };
   struct Case {
     const char* name;
     std::vector<DrawnBall> balls;
     std::vector<DrawnCover> covers;
     std::u16string status;
-    bool onTheLine;  ///< the pointer far out on the line from the cue ball
+    Pointer pointer;
   };
   const std::vector<Case> cases = {
       {"every ball found",
        {poolBall(0, cue.x, cue.y, kDiameter), poolBall(5, target.x, target.y, kDiameter)},
        {},
        u"精确瞄准",
-       true},
+       Pointer::OnTheLine},
       {"the target half covered",
        {poolBall(0, cue.x, cue.y, kDiameter), poolBall(5, target.x, target.y, kDiameter)},
        {{PixelRect{nearestPixel(target.x), 150, 40, 100}}},
        u"未找到球,用指针位置",
-       true},
+       Pointer::Standard},
       {"no cue ball",
        {poolBall(5, target.x, target.y, kDiameter)},
        {},
        u"未找到母球,指向瞄准点",
-       false},
+       Pointer::OnTheAimPoint},
       {"two white balls",
        {poolBall(0, cue.x, cue.y, kDiameter), poolBall(0, 700.5, 300.5, kDiameter),
         poolBall(5, target.x, target.y, kDiameter)},
        {},
        u"未找到母球,指向瞄准点",
-       false},
+       Pointer::OnTheAimPoint},
   };
   calibrate(u"100", u"500", u"80", u"880", u"20");
   for (const Case& c : cases) {
@@ -187,16 +192,81 @@ TEST_F(PreciseShotTest, WhatIsNotFoundFallsBackAndTheStatusLineSaysSo) {
     shoot({{'1', target}, {'1', {0, 0}}});
     EXPECT_EQ(status(), c.status);
     const Point exact = ghost(target, {kLeft, kTop});
-    if (c.onTheLine) {
-      EXPECT_GT(std::hypot(held().x - cue.x, held().y - cue.y), 300);
-      if (c.covers.empty()) {
+    switch (c.pointer) {
+      case Pointer::OnTheLine:
+        EXPECT_GT(std::hypot(held().x - cue.x, held().y - cue.y), 300);
         EXPECT_LT(degreesBetween(cue, exact, held()), 0.03);
+        break;
+      case Pointer::OnTheAimPoint:
+        // The chain is still exact, only the pointer is near.
+        EXPECT_NEAR(held().x, exact.x, 0.5 + 0.2);
+        EXPECT_NEAR(held().y, exact.y, 0.5 + 0.2);
+        break;
+      case Pointer::Standard: {
+        ShotState pointed;
+        pointed.targetBall = {static_cast<i16>(nearestPixel(target.x)),
+                              static_cast<i16>(nearestPixel(target.y))};
+        const auto standard = shotChain(u"11", pointed, table());
+        ASSERT_TRUE(standard);
+        EXPECT_EQ(desktop.pointer, (CursorPos{standard->x, standard->y}));
+        break;
       }
-    } else {
-      // On the exact aim point's pixel: the chain is still exact, only the pointer is near.
-      EXPECT_NEAR(held().x, exact.x, 0.5 + 0.2);
-      EXPECT_NEAR(held().y, exact.y, 0.5 + 0.2);
     }
+    desktop.clock.advance(2000);  // the dwell runs out; the panel is reset
+  }
+}
+
+// A ball not found stands where the user pointed, as in standard aiming; the shot is then aimed
+// exactly where standard aiming aims it, in every family, even with the other balls found.
+TEST_F(PreciseShotTest, AShotWithABallNotFoundIsAimedAsStandardAimingAimsIt) {
+  const Point cue{650.5, 420.25};
+  const Point a{450.3, 300.6};
+  const Point b{380.7, 250.2};
+  const Point target{300.8, 200.45};
+  const Point none{0, 0};
+  enum Ball { Cue, A, B, Target };
+  struct Case {
+    const char* keys;
+    std::vector<Point> pointed;  ///< where the user points at each key
+    Ball missing;
+  };
+  const std::vector<Case> cases = {
+      {"11", {target, none}, Target},
+      {"1721", {target, none, none, none}, Target},
+      {"213", {a, target, none}, A},
+      {"217", {a, target, none}, Target},
+      {"2215", {a, b, target, none}, B},
+      {"23217", {a, none, none, target, none}, Target},
+      {"31114", {none, cue, none, target, none}, Cue},
+      {"312213", {none, cue, none, a, target, none}, A},
+  };
+  calibrate(u"100", u"500", u"80", u"880", u"20");
+  const std::vector<std::pair<Ball, Point>> everyBall = {
+      {Cue, cue}, {A, a}, {B, b}, {Target, target}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::vector<DrawnBall> shown;
+    for (const auto& [ball, at] : everyBall) {
+      if (ball != c.missing)
+        shown.push_back(poolBall(ball == Cue ? 0 : 3 + ball, at.x, at.y, kDiameter));
+    }
+    show(shown);
+    std::vector<std::pair<char, Point>> keys;
+    for (std::size_t i = 0; i < c.pointed.size(); ++i) keys.push_back({c.keys[i], c.pointed[i]});
+    shoot(keys);
+    EXPECT_EQ(status(), u"未找到球,用指针位置");
+    const auto pixelOf = [](Point p) {
+      return ScreenPoint{static_cast<i16>(nearestPixel(p.x)), static_cast<i16>(nearestPixel(p.y))};
+    };
+    ShotState pointed;
+    pointed.cueBall = pixelOf(cue);
+    pointed.ballA = pixelOf(a);
+    pointed.ballB = pixelOf(b);
+    pointed.targetBall = pixelOf(target);
+    const std::u16string keysTyped(c.keys, c.keys + std::char_traits<char>::length(c.keys));
+    const auto standard = shotChain(keysTyped, pointed, table());
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(desktop.pointer, (CursorPos{standard->x, standard->y}));
     desktop.clock.advance(2000);  // the dwell runs out; the panel is reset
   }
 }

@@ -102,3 +102,49 @@ focus_wine() {
   focus "$1"
   sleep 0.3
 }
+
+# click_in_frame WID LEFT TOP WIDTH HEIGHT: a control of the save dialog (a framed window whose
+# client area is 4800 x 1335 twips); wine draws the frame inside the window it shows, borders
+# alike left, right and below.
+click_in_frame() {
+  local g client_w=320 client_h=89
+  g=($(geometry "$1"))
+  local border=$(((g[2] - client_w) / 2))
+  local top=$((g[3] - client_h - border))
+  twip_centre "$2" "$3" "$4" "$5"
+  click $((g[0] + border + CX)) $((g[1] + top + CY))
+}
+
+# save_calibration_exe SLOT TITLE: in the running caromin.exe ($CAROMIN_PID, its panel $PANEL),
+# points the table's edges and a ball (top 123, bottom 567, left 87, right 911, diameter 31),
+# ticks "prompt on possible error" and stores it all in SLOT under TITLE through the save
+# dialog, which is left open on its OK (a message box may follow). A title beyond the
+# keyboard's characters needs `map_characters TITLE` before caromin.exe starts: wine reads the
+# keyboard's map once.
+save_calibration_exe() {
+  local slot=$1 title=$2
+  click_panel_button "$PANEL" settings
+  wait_window "$CAROMIN_PID" '^设置$' 20
+  CALIB=$WINDOW
+  focus_wine "$CALIB"
+  capture w 400 123
+  capture s 400 567
+  capture a 87 300
+  capture d 911 300
+  capture g 500 333
+  capture h 531 333
+  click_calibration "$CALIB" Check1
+  settle
+  click_calibration "$CALIB" Command1
+  wait_window "$CAROMIN_PID" '^Caromin 保存设置$' 20
+  DIALOG=$WINDOW
+  focus_wine "$DIALOG"
+  # The dialog's controls, in twips (left top width height): slot, title, OK.
+  click_in_frame "$DIALOG" 4200 120 255 270
+  keys "$slot"
+  click_in_frame "$DIALOG" 2040 480 2295 270
+  type_text "$title"
+  settle
+  screenshot save-dialog >/dev/null
+  click_in_frame "$DIALOG" 1320 960 735 255
+}

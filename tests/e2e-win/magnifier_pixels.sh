@@ -26,7 +26,12 @@ for position in 500,400 30,400 500,20 1000,300 975,719 300,42; do
 done
 screenshot magnifier >/dev/null
 
-# A double-click on the magnifier closes it.
+# A double-click on the magnifier closes it, with the right button as with the left, as on
+# Linux.
 double_click 40 640
+wait_window_gone "$CAROMIN_PID" '^ 放大镜$'
+click_panel_button "$PANEL" magnifier
+wait_window "$CAROMIN_PID" '^ 放大镜$'
+double_click 40 640 3
 wait_window_gone "$CAROMIN_PID" '^ 放大镜$'
 expect_alive "$CAROMIN_PID"

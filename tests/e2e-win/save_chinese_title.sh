@@ -7,25 +7,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 wine_e2e_setup save_chinese_title "$1" "$2"
 
-# The save dialog's controls, in twips (left top width height) inside its frame.
-SLOT_FIELD="4200 120 255 270"
-TITLE_FIELD="2040 480 2295 270"
-SAVE_OK="1320 960 735 255"
 TITLE="中袋练习 A1"
 map_characters "$TITLE"
-
-# click_in_frame WID LEFT TOP WIDTH HEIGHT: a control of a framed window of CLIENT_W pixels
-# wide; wine draws the frame inside the window it shows, borders alike left, right and below.
-click_in_frame() {
-  local g
-  g=($(geometry "$1"))
-  local border=$(((g[2] - CLIENT_W) / 2))
-  local top=$((g[3] - CLIENT_H - border))
-  twip_centre "$2" "$3" "$4" "$5"
-  click $((g[0] + border + CX)) $((g[1] + top + CY))
-}
-CLIENT_W=320   # 4800 twips
-CLIENT_H=89    # 1335 twips
 
 # le16_bytes VALUE: the two bytes of a little-endian 16-bit integer, as printf escapes.
 le16_bytes() { printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)); }
@@ -33,30 +16,7 @@ le16_bytes() { printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)); }
 start_caromin_exe
 wait_panel_exe "$CAROMIN_PID"
 wait_geometry "$PANEL" 712 635 310 76 "main panel"
-click_panel_button "$PANEL" settings
-wait_window "$CAROMIN_PID" '^设置$' 20
-CALIB=$WINDOW
-focus_wine "$CALIB"
-capture w 400 123   # top 123
-capture s 400 567   # bottom 567
-capture a 87 300    # left 87
-capture d 911 300   # right 911
-capture g 500 333
-capture h 531 333   # diameter |500 - 531| = 31
-click_calibration "$CALIB" Check1   # 可能误差时提示 ticked: stored as -1
-settle
-
-click_calibration "$CALIB" Command1
-wait_window "$CAROMIN_PID" '^Caromin 保存设置$' 20
-DIALOG=$WINDOW
-focus_wine "$DIALOG"
-click_in_frame "$DIALOG" $SLOT_FIELD
-keys 3
-click_in_frame "$DIALOG" $TITLE_FIELD
-type_text "$TITLE"
-settle
-screenshot save-dialog >/dev/null
-click_in_frame "$DIALOG" $SAVE_OK
+save_calibration_exe 3 "$TITLE"
 
 # No data file yet: the dialog says so, and stores the record once the user has confirmed.
 wait_wine_message_box "$CAROMIN_PID" "$PANEL"

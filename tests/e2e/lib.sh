@@ -442,7 +442,8 @@ click() {
   E2E_LAST_CLICK="$(now_ms) $1 $2"
 }
 
-double_click() { timeout 5 xdotool mousemove -- "$1" "$2" click --repeat 2 --delay 60 1; }
+# double_click X Y [BUTTON]: with the left button unless told (2 middle, 3 right).
+double_click() { timeout 5 xdotool mousemove -- "$1" "$2" click --repeat 2 --delay 60 "${3:-1}"; }
 
 # twip_centre LEFT TOP WIDTH HEIGHT: the centre of a control placed in twips, as pixel offsets
 # from its window's corner (15 twips to the pixel); sets CX, CY.

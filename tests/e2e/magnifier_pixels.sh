@@ -26,6 +26,12 @@ for position in 500,400 30,400 500,20 1000,300 600,760 50,50 49,49 974,718 975,7
   wait_until 10 "the magnifier to show the screen around ($cx,$cy) enlarged" magnified_matches "$cx" "$cy"
 done
 
+# The screen changes under a resting pointer: the magnifier shows the change.
+move 500 400
+wait_until 10 "the magnifier to show the screen around (500,400)" magnified_matches 500 400
+E2E_SEED=$(( ${E2E_SEED:-4711} + 1 )) noise_background
+wait_until 10 "the magnifier to show the changed screen around the resting pointer" magnified_matches 500 400
+
 # A double-click on the magnifier closes it.
 double_click 40 640
 wait_window_gone "$CAROMIN_PID" '^ 放大镜$'

@@ -5,7 +5,7 @@
 # server, a calibration saved through the save dialog and found in that user's data folder
 # (~/.local/share/caromin/Data.dat), the help link opening the installed help page; root
 # without a home saves nothing, and nothing beside the program; then the package is removed
-# again.
+# again. Before installing, lintian, desktop-file-validate and appstreamcli check the package.
 #
 # Installing needs root and apt-get. Without root the test is skipped (77), unless it runs in
 # CI (CI set), where it is expected to run and fails instead.
@@ -23,7 +23,7 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "SKIP [package]: installing the package needs root" >&2
   exit 77
 fi
-for tool in apt-get dpkg dpkg-deb cpack setpriv; do
+for tool in apt-get dpkg dpkg-deb cpack setpriv lintian desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || { echo "FAIL [package]: $tool is missing" >&2; exit 1; }
 done
 
@@ -47,9 +47,11 @@ expected=(
   ./usr/share/applications/caromin.desktop
   ./usr/share/caromin/Help/Help.htm
   ./usr/share/caromin/Help/Help.en.htm
+  ./usr/share/doc/caromin/changelog.gz
   ./usr/share/doc/caromin/copyright
-  ./usr/share/man/man1/caromin.1
-  ./usr/share/man/man6/caromin-table.6)
+  ./usr/share/man/man1/caromin.1.gz
+  ./usr/share/man/man6/caromin-table.6.gz
+  ./usr/share/metainfo/org.example.caromin.metainfo.xml)
 for size in 16 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/caromin.png")
 done
@@ -58,6 +60,21 @@ files=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { print $6 }' | sort)
 want=$(printf '%s\n' "${expected[@]}" | sort)
 [[ "$files" == "$want" ]] ||
   fail "the package's files differ from the layout:$({ diff <(echo "$want") <(echo "$files") || true; } | sed 's/^/ /')"
+
+# ---- Debian's and the software centres' own checkers ----
+# lintian: no error and no warning (its informational notes are not asked for).
+lintian --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 || true
+if grep -qE '^[EW]: ' "$WORK/lintian.log"; then
+  fail "lintian finds fault with the package:$(grep -E '^[EW]: ' "$WORK/lintian.log" | sed 's/^/ /')"
+fi
+unpacked="$WORK/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+desktop-file-validate "$unpacked/usr/share/applications/caromin.desktop" >"$WORK/desktop.log" 2>&1 ||
+  fail "desktop-file-validate rejects the desktop entry: $(cat "$WORK/desktop.log")"
+[[ ! -s "$WORK/desktop.log" ]] || fail "desktop-file-validate has remarks: $(cat "$WORK/desktop.log")"
+appstreamcli validate --no-net --pedantic "$unpacked"/usr/share/metainfo/*.metainfo.xml \
+  >"$WORK/appstream.log" 2>&1 ||
+  fail "appstreamcli rejects the AppStream description: $(cat "$WORK/appstream.log")"
 
 # ---- installed ----
 remove_package() {

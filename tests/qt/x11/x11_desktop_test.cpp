@@ -154,14 +154,17 @@ TEST(X11DisplayTest, GrabGivesTheScreensPixelsThroughSharedMemoryAndBlackOffTheS
       }
 }
 
-// The magnifier reads the pointer, then the same square around it, ten times a second: the
-// square is asked for together with the pointer. Only that square is taken from there; any
-// other is read afresh, and so is the square once the grabs have moved on.
-TEST(X11DisplayTest, ARepeatedSquareComesWithThePointerReadAndAnyOtherIsReadAfresh) {
+// The magnifier reads the pointer, then the same square around it, ten times a second. While
+// the server reports no change to the screen, the square is not read again at all; once it
+// changes, the square is read afresh, or asked for together with the pointer when the change
+// was known before the pointer read. Any other square is read afresh.
+TEST(X11DisplayTest, ARepeatedSquareIsReadOnlyWhenTheScreenChanged) {
+  using Source = X11Display::GrabSource;
   QLabel shown;
   ASSERT_NO_FATAL_FAILURE(showPattern(shown));
   const std::unique_ptr<X11Display> display = X11Display::fromQt();
   ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(display->watchesChanges());
   const PixelRect square{0, 0, 32, 32};
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return display->grab(square).pixel(20, 20) == patternAt(20, 20); }, kDeadlineMs))
@@ -172,32 +175,51 @@ TEST(X11DisplayTest, ARepeatedSquareComesWithThePointerReadAndAnyOtherIsReadAfre
       for (int x = 0; x < 32; ++x)
         ASSERT_EQ(image.pixel(x, y), patternAt(x + dx, y + dy)) << x << "," << y;
   };
-
+  // Once the label's drawing has settled, the screen rests.
+  QTest::qWait(kQuietMs);
+  display->pointer();
   display->grab(square);
   display->pointer();
-  const QImage repeated = display->grab(square);
-  EXPECT_TRUE(display->lastGrabPrefetched());
-  expectPattern(repeated, 0, 0);
+  const QImage kept = display->grab(square);
+  EXPECT_EQ(display->lastGrabSource(), Source::UnchangedKept);
+  expectPattern(kept, 0, 0);
 
   display->pointer();
   const QImage other = display->grab({16, 8, 32, 32});
-  EXPECT_FALSE(display->lastGrabPrefetched());
+  EXPECT_EQ(display->lastGrabSource(), Source::Asked);
   expectPattern(other, 16, 8);
+  display->grab(square);
+  display->grab(square);
 
-  // The picture changes: the square, asked for again after the other, shows the change.
-  QImage blue(kSide, kSide, QImage::Format_RGB32);
-  blue.fill(qRgb(0, 0, 0xFF));
-  shown.setPixmap(QPixmap::fromImage(blue));
+  // The picture changes, seen by another connection first: the square shows the change.
   const std::unique_ptr<X11Display> watcher = X11Display::fromQt();
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        return watcher->grab({0, 0, 1, 1}).pixel(0, 0) == qRgb(0, 0, 0xFF);
-      },
-      kDeadlineMs));
+  const auto showColour = [&](QRgb colour) {
+    QImage plain(kSide, kSide, QImage::Format_RGB32);
+    plain.fill(colour);
+    shown.setPixmap(QPixmap::fromImage(plain));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return watcher->grab({0, 0, 1, 1}).pixel(0, 0) == colour;
+        },
+        kDeadlineMs));
+  };
+  ASSERT_NO_FATAL_FAILURE(showColour(qRgb(0, 0, 0xFF)));
   display->pointer();
   const QImage changed = display->grab(square);
-  EXPECT_FALSE(display->lastGrabPrefetched());
+  EXPECT_EQ(display->lastGrabSource(), Source::Asked);
   EXPECT_EQ(changed.pixel(20, 20), qRgb(0, 0, 0xFF));
+
+  // A change already reported when the pointer is read: the square comes with the pointer.
+  display->grab(square);
+  ASSERT_NO_FATAL_FAILURE(showColour(qRgb(0, 0xFF, 0)));
+  display->pointer();
+  display->pointer();
+  const QImage withPointer = display->grab(square);
+  EXPECT_EQ(display->lastGrabSource(), Source::WithPointer);
+  EXPECT_EQ(withPointer.pixel(20, 20), qRgb(0, 0xFF, 0));
+  display->pointer();
+  display->grab(square);
+  EXPECT_EQ(display->lastGrabSource(), Source::UnchangedKept);
 }
 
 }  // namespace
