@@ -450,9 +450,13 @@ struct PreciseTally {
   int potted = 0;
   int rolledShort = 0;
   int noAim = 0;
-  int pottedOnTruthFar = 0;     // the chain on the true balls, the far pixel on the cloth
-  int pottedOnTruthScreen = 0;  // the same, the far pixel out to the screen's edge
-  int pottedOnTruthExact = 0;   // the same, the exact aim point
+  int pottedOnTruthFar = 0;      // the chain on the true balls, the far pixel on the cloth
+  int pottedOnTruthScreen = 0;   // the same, the far pixel out to the screen's edge
+  int pottedOnTruthExact = 0;    // the same, the exact aim point
+  int pottedFound = 0;           // precise, calibrated with F: the table finder's exact values
+  int foundRefused = 0;          // F found no table
+  int foundEdgesDiffer = 0;      // F's edge fields are not the pointed ones
+  int foundDiameterDiffers = 0;  // F's diameter field is not the G and H pointed
   int ballsNamed = 0;
   int ballsMissed = 0;                  // not found: recorded at the pointed pixel
   int cueBallMissed = 0;                // the pointer on the aim point's nearest pixel instead
@@ -507,6 +511,17 @@ void measurePrecisely(const Layout& layout, Family family, Vec2 ideal,
         std::pair{PointerOnLine::AimPoint, &tally.pottedOnTruthExact}})
     if (const auto aim = accuracy::preciseAimOnTruth(layout.table, layout.chain, keys, pointer))
       *potted += play(layout, params, *aim, family) == Outcome::Potted;
+  // The same shot calibrated with F instead of pointing; a ball not found is aimed as
+  // standard aiming aims it, as the shot machine does.
+  const accuracy::PreciseShot found =
+      aimer.aim(layout.table, ballsOf(layout), keys, pointed, calibration,
+                accuracy::Calibrated::ByFindingTheTable);
+  tally.foundRefused += found.tableRefused;
+  tally.foundEdgesDiffer += !found.tableRefused && !found.edgesAsPointed;
+  tally.foundDiameterDiffers += !found.tableRefused && !found.diameterAsPointed;
+  const std::optional<Vec2> foundAim =
+      found.ballsMissed > 0 ? carominAim(layout, family, calibration) : found.aim;
+  if (foundAim) tally.pottedFound += play(layout, params, *foundAim, family) == Outcome::Potted;
   // A shot with a ball not found is aimed as standard aiming aims it, as the shot machine does.
   const std::optional<Vec2> aim =
       shot.ballsMissed > 0 ? carominAim(layout, family, calibration) : shot.aim;
@@ -594,8 +609,11 @@ bool parse(int argc, char** argv, Options& options) {
 /// and the diameter it found lie from the truth.
 void printPreciseFindings(const std::vector<Tally>& tallies) {
   std::printf("\nwhere the precise difference comes from (pot rates)\n\n");
-  const char* sources[] = {"precise", "precise chain on the truth, far pixel",
-                           "same, far pixel to the screen's edge", "same, exact aim point",
+  const char* sources[] = {"precise",
+                           "precise, calibrated with F",
+                           "precise chain on the truth, far pixel",
+                           "same, far pixel to the screen's edge",
+                           "same, exact aim point",
                            "ideal"};
   std::printf("| %-30s |", "family");
   for (const char* c : sources) std::printf(" %s |", c);
@@ -603,8 +621,11 @@ void printPreciseFindings(const std::vector<Tally>& tallies) {
   for (const char* c : sources) std::printf("%s:|", std::string(std::strlen(c) + 1, '-').c_str());
   std::printf("\n");
   for (const Tally& t : tallies) {
-    const int potted[] = {t.precise.potted, t.precise.pottedOnTruthFar,
-                          t.precise.pottedOnTruthScreen, t.precise.pottedOnTruthExact,
+    const int potted[] = {t.precise.potted,
+                          t.precise.pottedFound,
+                          t.precise.pottedOnTruthFar,
+                          t.precise.pottedOnTruthScreen,
+                          t.precise.pottedOnTruthExact,
                           t.potted[kIdeal]};
     std::printf("| %-30s |", t.family);
     for (std::size_t c = 0; c < std::size(sources); ++c)
@@ -620,9 +641,13 @@ void printPreciseFindings(const std::vector<Tally>& tallies) {
     const char* title;
     int width;
   };
-  const Column columns[] = {{"balls not found", 15},   {"cue ball not found", 18},
-                            {"fit at H refused", 16},  {"no aim point", 12},
-                            {"ball centre error", 23}, {"cue ball centre error", 23},
+  const Column columns[] = {{"balls not found", 15},
+                            {"cue ball not found", 18},
+                            {"fit at H refused", 16},
+                            {"no aim point", 12},
+                            {"F: refused, edges / diameter not as pointed", 44},
+                            {"ball centre error", 23},
+                            {"cue ball centre error", 23},
                             {"diameter error", 24}};
   std::printf("| %-30s |", "family");
   for (const Column& c : columns) std::printf(" %*s |", c.width, c.title);
@@ -646,6 +671,9 @@ void printPreciseFindings(const std::vector<Tally>& tallies) {
     std::snprintf(cue, sizeof cue, "%d", p.cueBallMissed);
     std::snprintf(fit, sizeof fit, "%d", p.fitDisagreed);
     std::snprintf(none, sizeof none, "%d", p.noAim);
+    char byF[48];
+    std::snprintf(byF, sizeof byF, "%d, %d / %d", p.foundRefused, p.foundEdgesDiffer,
+                  p.foundDiameterDiffers);
     // The diameter's bias and its spread.
     double meanDiameter = 0;
     std::vector<double> sizes;
@@ -659,7 +687,7 @@ void printPreciseFindings(const std::vector<Tally>& tallies) {
     std::snprintf(diameter, sizeof diameter, "mean %+.3f, |p95| %.3f", meanDiameter,
                   sizes.empty() ? 0.0 : sizes[sizes.size() * 95 / 100]);
     const std::string cells[] = {
-        missed, cue, fit, none, stats(p.centreErrors), stats(p.cueCentreErrors), diameter};
+        missed, cue, fit, none, byF, stats(p.centreErrors), stats(p.cueCentreErrors), diameter};
     std::printf("| %-30s |", t.family);
     for (std::size_t c = 0; c < std::size(columns); ++c)
       std::printf(" %*s |", columns[c].width, cells[c].c_str());

@@ -12,6 +12,7 @@
 #include "shot/ball_finder.h"
 #include "shot/key_interpreter.h"
 #include "shot/precise_aim.h"
+#include "table_finder/table_finder.h"
 
 namespace accuracy {
 
@@ -20,6 +21,43 @@ namespace {
 /// Every table of the benchmark lies inside it: cushions up to x = 1240 and y = 720, rails
 /// at most 60 px wide.
 constexpr caromin::PixelRect kScreenArea{0, 0, 1920, 1080};
+
+/// The practice table draws its cushion edges on whole pixels; a game drawing anti-aliased
+/// shows where between two pixels the edge lies. Each edge pixel and the cloth pixel beside it
+/// (those still plain cloth or cushion: not a ball, a pocket or a rim) take cushion and cloth
+/// in proportion to the part of the pixel on each side of the true edge (the cloth runs from
+/// half a pixel inside each edge, as on the practice table), so that the first mostly-cushion
+/// pixel is still the one a user points at.
+void smoothEdges(caromin::ScreenImage& screen, const practice::TableGeometry& table) {
+  constexpr caromin::Rgb kCloth = 0x1D7F47, kCushion = 0x0F552E;
+  const auto mix = [](double cushion) {
+    const auto channel = [cushion](int cloth, int edge) {
+      return static_cast<int>(std::lround(cloth + (edge - cloth) * cushion));
+    };
+    return caromin::packRgb(channel(caromin::redOf(kCloth), caromin::redOf(kCushion)),
+                            channel(caromin::greenOf(kCloth), caromin::greenOf(kCushion)),
+                            channel(caromin::blueOf(kCloth), caromin::blueOf(kCushion)));
+  };
+  const auto paint = [&](int x, int y, double cushion) {
+    if (!screen.contains(x, y)) return;
+    caromin::Rgb& c =
+        screen.pixels[static_cast<std::size_t>(y - screen.area.y) * screen.area.width +
+                      static_cast<std::size_t>(x - screen.area.x)];
+    if (c == kCloth || c == kCushion) c = mix(std::clamp(cushion, 0.0, 1.0));
+  };
+  const int left = practice::table::nearestPixel(table.edgeLeft);
+  const int right = practice::table::nearestPixel(table.edgeRight);
+  const int top = practice::table::nearestPixel(table.edgeTop);
+  const int bottom = practice::table::nearestPixel(table.edgeBottom);
+  for (int x = left; x <= right; ++x) {
+    for (int y : {top, top + 1}) paint(x, y, table.edgeTop + 1 - y);
+    for (int y : {bottom, bottom - 1}) paint(x, y, y + 1 - table.edgeBottom);
+  }
+  for (int y = top; y <= bottom; ++y) {
+    for (int x : {left, left + 1}) paint(x, y, table.edgeLeft + 1 - x);
+    for (int x : {right, right - 1}) paint(x, y, x + 1 - table.edgeRight);
+  }
+}
 
 /// The table and its balls as the practice table draws them with --antialiased, in a window
 /// just around the rails, read as a copy of the screen.
@@ -44,6 +82,7 @@ caromin::ScreenImage drawnScreen(const practice::TableGeometry& table,
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < window.width; ++x) screen.pixels.push_back(line[x] & 0xFFFFFFu);
   }
+  smoothEdges(screen, table);
   return screen;
 }
 
@@ -107,6 +146,11 @@ void record(caromin::PreciseBalls& balls, caromin::BallRole role, caromin::Preci
   }
 }
 
+std::u16string decimalOf(int value) {
+  const std::string text = std::to_string(value);
+  return std::u16string(text.begin(), text.end());
+}
+
 /// The roles of the balls the keys name, in the order they are typed.
 std::vector<caromin::BallRole> namedBalls(std::u16string_view keys) {
   std::vector<caromin::BallRole> roles;
@@ -158,21 +202,71 @@ PreciseAimer::~PreciseAimer() = default;
 PreciseShot PreciseAimer::aim(const practice::TableGeometry& table,
                               const std::vector<practice::Ball>& chain, std::u16string_view keys,
                               const PointedCalibration& pointed,
-                              const caromin::TableCalibration& calibration) const {
+                              const caromin::TableCalibration& calibration, Calibrated how) const {
   const caromin::ScreenImage screen = drawnScreen(table, chain);
   const caromin::ScreenReader reader = readerOf(screen);
   PreciseShot shot;
 
-  // The calibration window's fit at H: the ball around the middle of the two pixels pointed
-  // at, of about the width they span.
-  const caromin::i16 middleX =
-      static_cast<caromin::i16>((pointed.leftmostX + pointed.rightmostX) / 2);
-  const double width = std::abs(pointed.rightmostX - pointed.leftmostX) + 1;
-  std::optional<double> fitted;
-  if (const auto found =
-          caromin::locateBall(reader, {middleX, static_cast<caromin::i16>(pointed.row)}, width))
-    fitted = found->diameter;
-  caromin::PreciseTable precise = caromin::derivePreciseTable(pointed.texts(), calibration, fitted);
+  caromin::PreciseTable precise;
+  if (how == Calibrated::ByFindingTheTable) {
+    // F with the pointer on the cloth, somewhere clear of the balls: the calibration window
+    // fills the fields with the whole pixels found and keeps the exact values beside them.
+    std::optional<caromin::FoundTable> found;
+    const double w = table.edgeRight - table.edgeLeft, h = table.edgeBottom - table.edgeTop;
+    for (const auto& [fx, fy] :
+         {std::pair{0.5, 0.5}, {0.3, 0.3}, {0.7, 0.7}, {0.3, 0.7}, {0.7, 0.3}}) {
+      const auto result =
+          caromin::findTable(screen, {table.edgeLeft + fx * w, table.edgeTop + fy * h});
+      if (const auto* f = std::get_if<caromin::FoundTable>(&result)) {
+        found = *f;
+        break;
+      }
+    }
+    if (!found) {
+      shot.tableRefused = true;
+      return shot;
+    }
+    const caromin::TableFields& f = found->fields;
+    const std::u16string top = decimalOf(f.top), bottom = decimalOf(f.bottom),
+                         left = decimalOf(f.left), right = decimalOf(f.right),
+                         diameter = f.diameter ? decimalOf(*f.diameter) : pointed.diameter;
+    const caromin::CalibrationTexts texts{top, bottom, left, right, diameter, pointed.dwell};
+    shot.edgesAsPointed = top == pointed.top && bottom == pointed.bottom && left == pointed.left &&
+                          right == pointed.right;
+    shot.diameterAsPointed = diameter == pointed.diameter;
+    const auto derived = caromin::deriveCalibration(texts);
+    const auto* d = std::get_if<caromin::DerivedCalibration>(&derived);
+    if (d == nullptr) {
+      shot.tableRefused = true;
+      return shot;
+    }
+    caromin::ExactTable exact;
+    exact.topField = static_cast<caromin::i16>(f.top);
+    exact.bottomField = static_cast<caromin::i16>(f.bottom);
+    exact.leftField = static_cast<caromin::i16>(f.left);
+    exact.rightField = static_cast<caromin::i16>(f.right);
+    exact.topEdge = found->edges.top;
+    exact.bottomEdge = found->edges.bottom;
+    exact.leftEdge = found->edges.left;
+    exact.rightEdge = found->edges.right;
+    if (f.diameter && found->diameter) {
+      exact.diameterField = static_cast<caromin::i16>(*f.diameter);
+      exact.diameter = found->diameter;
+    }
+    precise = caromin::withExactValues(caromin::derivePreciseTable(texts, d->table, std::nullopt),
+                                       texts, exact);
+  } else {
+    // The calibration window's fit at H: the ball around the middle of the two pixels pointed
+    // at, of about the width they span.
+    const caromin::i16 middleX =
+        static_cast<caromin::i16>((pointed.leftmostX + pointed.rightmostX) / 2);
+    const double width = std::abs(pointed.rightmostX - pointed.leftmostX) + 1;
+    std::optional<double> fitted;
+    if (const auto found =
+            caromin::locateBall(reader, {middleX, static_cast<caromin::i16>(pointed.row)}, width))
+      fitted = found->diameter;
+    precise = caromin::derivePreciseTable(pointed.texts(), calibration, fitted);
+  }
   shot.calibrationFitted = precise.diameterFitted;
 
   // Each ball the keys name, located where the user points at it, as the shot machine does:

@@ -33,7 +33,14 @@ struct PreciseShot {
   double diameter = 0;                   ///< the diameter the chain used
   std::vector<double> centreErrors;      ///< px, of each named ball that was found
   std::optional<double> cueCentreError;  ///< px, of the white ball found on the cloth
+  bool tableRefused = false;             ///< F found no table (no aim then)
+  bool edgesAsPointed = true;            ///< F's four edge fields are the pointed ones
+  bool diameterAsPointed = true;         ///< F's diameter field is the G and H pointed
 };
+
+/// How the user calibrated the table: pointing at six pixels (with precise aiming's fit at H),
+/// or F on the cloth (the table finder's fields and exact values).
+enum class Calibrated { ByPointing, ByFindingTheTable };
 
 /// Where the pointer goes for the precise chain's exact aim point.
 enum class PointerOnLine {
@@ -61,7 +68,8 @@ class PreciseAimer {
   /// its true centre); then Caromin's `aimPrecisely`.
   PreciseShot aim(const practice::TableGeometry& table, const std::vector<practice::Ball>& chain,
                   std::u16string_view keys, const PointedCalibration& pointed,
-                  const caromin::TableCalibration& calibration) const;
+                  const caromin::TableCalibration& calibration,
+                  Calibrated how = Calibrated::ByPointing) const;
 
  private:
   struct Application;

@@ -1,5 +1,6 @@
 // Prints how well and how fast the table finder finds seeded tables drawn as a game draws them
-// (platform/fake/drawn_table.h): crisp and anti-aliased, cloths of four colours, ball diameters
+// (platform/fake/drawn_table.h): crisp (with smooth balls, then with balls drawn as flat discs)
+// and anti-aliased, cloths of four colours, ball diameters
 // of 9 to 30 pixels on tables of about 44 balls by 22, eight balls each against a cushion or in a
 // pocket's mouth besides the cue ball, and the pointer somewhere on the cloth. For each kind:
 // how many were found, how often the four edge fields equal careful pointing, the error of each
@@ -47,8 +48,9 @@ Rgb darker(Rgb c) {
   return packRgb(redOf(c) * 55 / 100, greenOf(c) * 55 / 100, blueOf(c) * 55 / 100);
 }
 
-void measureTables(bool antiAliased, int count) {
-  std::mt19937 engine(antiAliased ? 2 : 1);
+/// `crispBalls`: the balls too drawn without smoothing, as flat discs (crisp tables only).
+void measureTables(bool antiAliased, int count, bool crispBalls = false) {
+  std::mt19937 engine(antiAliased ? 2 : crispBalls ? 3 : 1);
   auto uniform = [&](double low, double high) {
     return low + (high - low) * static_cast<double>(engine() >> 8) / 16777216.0;
   };
@@ -97,6 +99,7 @@ void measureTables(bool antiAliased, int count) {
       }
       t.balls.push_back(poolBall(n, x, y, d));
     }
+    t.crispBalls = crispBalls;
     const ScreenImage image = drawTable(t);
     const PrecisePoint pointer{t.left + uniform(0.55, 0.9) * width, t.top + uniform(0.3, 0.7) * h};
     const double start = cpuMilliseconds();
@@ -121,7 +124,10 @@ void measureTables(bool antiAliased, int count) {
     }
   }
   std::printf("%s tables: %d found of %d, fields as pointed %d, diameter found %d\n",
-              antiAliased ? "anti-aliased" : "crisp", found, count, pointed, withDiameter);
+              antiAliased  ? "anti-aliased"
+              : crispBalls ? "crisp, crisp balls,"
+                           : "crisp",
+              found, count, pointed, withDiameter);
   edges.print("edge error (px)");
   diameters.print("diameter error (px)");
   times.print("time (ms)");
@@ -148,6 +154,7 @@ void measureNoTable() {
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
   measureTables(false, count);
+  measureTables(false, count, true);
   measureTables(true, count);
   measureNoTable();
   return 0;

@@ -34,6 +34,7 @@
 #include "settings/calibration_derivation.h"
 #include "settings/calibration_window.h"
 #include "settings/data_file.h"
+#include "settings/exact_table_file.h"
 #include "settings/save_record_dialog.h"
 #include "settings/settings_record.h"
 #include "shot/ball_finder.h"
@@ -838,6 +839,33 @@ inline Finding runBallFinder(Bytes input) {
   };
   plausible(findBall(image, near, hint), "findBall");
   plausible(findCueBall(image, hint), "findCueBall");
+  return e.first();
+}
+
+// exact_tables: the file of the table finder's exact values, read from any bytes.
+
+/// Any bytes as the file's text: whatever is read from them is values the window could have
+/// written, and writing them gives a file that reads back the same.
+inline Finding runExactTables(Bytes input) {
+  Expectations e;
+  const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+  const ExactTables tables = parseExactTables(text);
+  for (const auto& [slot, t] : tables) {
+    e.expect(slot >= 1 && slot <= 10, "a slot read is a record's slot");
+    for (const auto& [field, edge] : {std::pair{t.topField, t.topEdge},
+                                      {t.bottomField, t.bottomEdge},
+                                      {t.leftField, t.leftEdge},
+                                      {t.rightField, t.rightEdge}})
+      e.expect(std::isfinite(edge) && std::abs(edge - field) <= 1,
+               "an exact edge lies within a pixel of its field");
+    e.expect(t.diameter.has_value() == t.diameterField.has_value(),
+             "a diameter comes with its field");
+    if (t.diameter)
+      e.expect(*t.diameter > 0 && std::abs(*t.diameter - (*t.diameterField + 1)) <= 1,
+               "a diameter lies within a pixel of its field's");
+  }
+  e.expect(parseExactTables(exactTablesText(tables)) == tables,
+           "what is read writes and reads back the same");
   return e.first();
 }
 

@@ -157,6 +157,16 @@ SEEDS = {
     },
 }
 
+SEEDS["exact_tables"] = {
+    "two_slots": b"Caromin exact tables 1\n"
+    b"slot 3 fields 80 601 99 900 - exact 80.25 600.875 99.0625 900.4375 -\n"
+    b"slot 10 fields 119 601 99 900 19 exact 119.3125 600.875 99.0625 900.4375 19.8125\n"
+    b"end\n",
+    "windows_line_ends": b"Caromin exact tables 1\r\n"
+    b"slot 1 fields 82 552 42 982 20 exact 82 552 42 982 21.079862454783044\r\nend\r\n",
+    "cut_short": b"Caromin exact tables 1\nslot 10 fields 119 601 99 900 19 exact 119.31",
+}
+
 for target, seeds in SEEDS.items():
     folder = ROOT / target
     shutil.rmtree(folder, ignore_errors=True)

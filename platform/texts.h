@@ -127,6 +127,15 @@ enum class Text {
   PreciseCueMissed,
   // The shot's path drawn over the game
   ShotPathCheck,
+  // Finding the table
+  FindTableButton,
+  TableFound,
+  TableFoundNoBall,
+  TableNoCloth,
+  TableCutByScreen,
+  TableTwoColours,
+  TableCovered,
+  ScreenUnread,
 };
 
 struct TextRow {
@@ -258,6 +267,14 @@ inline constexpr std::array kTexts = {
     TextRow{Text::PreciseBallMissed, u"未找到球,用指针位置", u"Ball not found"},
     TextRow{Text::PreciseCueMissed, u"未找到母球,指向瞄准点", u"Cue ball not found"},
     TextRow{Text::ShotPathCheck, u"显示击球路线", u"Show the shot's path"},
+    TextRow{Text::FindTableButton, u"自动识别", u"Find table"},
+    TextRow{Text::TableFound, u"已识别球台,球径", u"Table found, ball "},
+    TextRow{Text::TableFoundNoBall, u"已识别台边,未找到球", u"Edges found, no ball"},
+    TextRow{Text::TableNoCloth, u"指针下不是台布!", u"Not on the cloth!"},
+    TextRow{Text::TableCutByScreen, u"球台超出了屏幕!", u"Table off the screen!"},
+    TextRow{Text::TableTwoColours, u"台布有两种颜色!", u"The cloth has two colours!"},
+    TextRow{Text::TableCovered, u"有窗口遮住了球台!", u"A window covers the table!"},
+    TextRow{Text::ScreenUnread, u"无法读取屏幕!", u"Cannot read the screen!"},
 };
 // clang-format on
 
@@ -265,7 +282,7 @@ inline constexpr std::array kTexts = {
 constexpr bool textsInOrder() {
   for (std::size_t i = 0; i < kTexts.size(); ++i)
     if (static_cast<std::size_t>(kTexts[i].id) != i) return false;
-  return static_cast<std::size_t>(Text::ShotPathCheck) + 1 == kTexts.size();
+  return static_cast<std::size_t>(Text::ScreenUnread) + 1 == kTexts.size();
 }
 static_assert(textsInOrder(), "kTexts lists every Text once, in the enum's order");
 

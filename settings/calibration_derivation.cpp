@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace caromin {
 
@@ -97,6 +98,26 @@ PreciseTable derivePreciseTable(const CalibrationTexts& texts, const TableCalibr
                       std::abs(*fittedDiameter - table.ballDiameter) <= 2;
   precise.ballDiameter = agrees ? *fittedDiameter : table.ballDiameter;
   precise.diameterFitted = agrees;
+  return precise;
+}
+
+PreciseTable withExactValues(PreciseTable precise, const CalibrationTexts& texts,
+                             const ExactTable& exact) {
+  const auto holds = [](std::u16string_view text, i16 pixels) {
+    return text == decimalText(pixels);
+  };
+  // One edge pointed again may be on another table: the four stand or fall together.
+  if (!holds(texts.top, exact.topField) || !holds(texts.bottom, exact.bottomField) ||
+      !holds(texts.left, exact.leftField) || !holds(texts.right, exact.rightField))
+    return precise;
+  precise.topEdge = exact.topEdge;
+  precise.bottomEdge = exact.bottomEdge;
+  precise.leftEdge = exact.leftEdge;
+  precise.rightEdge = exact.rightEdge;
+  if (exact.diameter && exact.diameterField && holds(texts.diameter, *exact.diameterField)) {
+    precise.ballDiameter = *exact.diameter;
+    precise.diameterFitted = true;
+  }
   return precise;
 }
 

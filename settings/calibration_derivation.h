@@ -58,4 +58,10 @@ CalibrationResult deriveCalibration(const CalibrationTexts& texts);
 PreciseTable derivePreciseTable(const CalibrationTexts& texts, const TableCalibration& table,
                                 std::optional<double> fittedDiameter);
 
+/// `precise` with the table finder's exact values in place of the typed ones while the four
+/// edge fields still hold the very texts the finder wrote there (the diameter too while its
+/// field does): a value typed over or pointed again wins.
+PreciseTable withExactValues(PreciseTable precise, const CalibrationTexts& texts,
+                             const ExactTable& exact);
+
 }  // namespace caromin

@@ -1,10 +1,17 @@
 #include "settings/calibration_window.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "settings/calibration_derivation.h"
+#include "settings/exact_table_file.h"
 #include "settings/preferences_file.h"
 #include "shot/precise_aim.h"
+#include "table_finder/table_finder.h"
 
 namespace caromin {
 
@@ -16,6 +23,45 @@ constexpr int kPreviousSlot = 10;
 bool holdsLetter(const Control& field, char16_t upper) {
   const std::u16string& t = field.text();
   return t.size() == 1 && (t[0] == upper || t[0] == upper + (u'a' - u'A'));
+}
+
+/// A length in pixels with one decimal, whatever the locale.
+std::u16string tenthsText(double value) {
+  char buffer[32];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+  if (error != std::errc()) return {};
+  return std::u16string(buffer, end);
+}
+
+Text messageOf(TableRefusal refusal) {
+  switch (refusal) {
+    case TableRefusal::noCloth:
+      return Text::TableNoCloth;
+    case TableRefusal::cutByImageEdge:
+      return Text::TableCutByScreen;
+    case TableRefusal::twoColouredCloth:
+      return Text::TableTwoColours;
+    case TableRefusal::covered:
+      return Text::TableCovered;
+  }
+  return Text::TableNoCloth;
+}
+
+/// Which refusal the button tells of when no seed found the table: a table seen but hidden
+/// first, no cloth anywhere last.
+int weightOf(TableRefusal refusal) {
+  switch (refusal) {
+    case TableRefusal::covered:
+      return 3;
+    case TableRefusal::twoColouredCloth:
+      return 2;
+    case TableRefusal::cutByImageEdge:
+      return 1;
+    case TableRefusal::noCloth:
+      return 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -62,6 +108,9 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
       // Below the others, in a row the window grew by: nothing else moves.
       shotPathCheck(*this, "Check4", ControlKind::CheckBox, {600, 3540, 2355, 255},
                     program.say(Text::ShotPathCheck)),
+      // In the corner beside the top cushion's caption, where it moves no other control.
+      findButton(*this, "Command6", ControlKind::Button, {3750, 345, 915, 330},
+                 program.say(Text::FindTableButton)),
       // Only a letter typed into a field gives the poll something to do: the program's own
       // texts are numbers.
       captureTimer(program.desktop().scheduler(), "Timer2", 1, true, TimerWake::Input),
@@ -76,7 +125,8 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   bottomField.setTooltip(program.say(Text::BottomTip));
   diameterField.setTooltip(program.say(Text::DiameterTip));
   setTabOrder({"Text1", "Text2", "Text3", "Text4", "Text5", "Command1", "Command2", "Command3",
-               "Check1", "Command4", "List1", "Command5", "Text6", "Check2", "Check3", "Check4"});
+               "Check1", "Command4", "List1", "Command5", "Text6", "Check2", "Check3", "Check4",
+               "Command6"});
   setFocus("Text1");
 
   on(WindowEvent::Click, "Command1", [this] { openSaveDialog(); });
@@ -84,6 +134,7 @@ CalibrationWindow::CalibrationWindow(ProgramServices& program)
   on(WindowEvent::Click, "Command3", [this] { cancel(); });
   on(WindowEvent::Click, "Command4", [this] { listStoredRecords(); });
   on(WindowEvent::Click, "Command5", [this] { usePreviousSettings(); });
+  on(WindowEvent::Click, "Command6", [this] { findTableOnScreen(); });
   on(WindowEvent::Click, "List1", [this] { loadChosenRecord(); });
   on(WindowEvent::Click, "Check1", [this] { warnCheck.setChecked(!warnCheck.checked()); });
   on(WindowEvent::Click, "Check2",
@@ -150,6 +201,143 @@ void CalibrationWindow::capturePointer() {
     if (program_.state().preferences.preciseAiming)
       fitDiameter(gEdgeX, sat16(cursor_.x), sat16(cursor_.y));
   }
+  for (Control* field : {&topField, &bottomField, &leftField, &rightField, &diameterField}) {
+    if (holdsLetter(*field, u'F')) {
+      findTableAtPointer(*field);
+      break;
+    }
+  }
+}
+
+PixelRect CalibrationWindow::screenArea() const {
+  Desktop& d = desktop();
+  const TwipSize size = d.screenSizeTwips();
+  const TwipsPerPixel perPixel = d.twipsPerPixel();
+  return {0, 0, size.width / std::max(1, perPixel.x), size.height / std::max(1, perPixel.y)};
+}
+
+std::vector<PixelRect> CalibrationWindow::ownWindows() const {
+  const TwipsPerPixel perPixel = desktop().twipsPerPixel();
+  const int px = std::max(1, perPixel.x), py = std::max(1, perPixel.y);
+  std::vector<PixelRect> own;
+  for (const WindowId id : {WindowId::MainPanel, WindowId::Help, WindowId::About,
+                            WindowId::Magnifier, WindowId::Calibration, WindowId::SaveRecord}) {
+    const Window* w = program_.get(id);
+    if (w == nullptr || !w->visible()) continue;
+    own.push_back({w->left() / px, w->top() / py, w->width() / px + 1, w->height() / py + 1});
+  }
+  return own;
+}
+
+void CalibrationWindow::findTableAtPointer(Control& field) {
+  // The letter goes: the field was empty before it, as a refusal leaves it.
+  field.setText({});
+  // The pointer on one of the program's own windows rests on no cloth, whatever a plain patch
+  // of that window might look like.
+  const auto own = ownWindows();
+  if (std::any_of(own.begin(), own.end(), [this](const PixelRect& r) {
+        return cursor_.x >= r.x && cursor_.y >= r.y && cursor_.x < r.x + r.width &&
+               cursor_.y < r.y + r.height;
+      })) {
+    program_.showStatus(program_.say(Text::TableNoCloth));
+    return;
+  }
+  const std::optional<ScreenImage> image = desktop().readScreen(screenArea());
+  if (!image) {
+    program_.showStatus(program_.say(Text::ScreenUnread));
+    return;
+  }
+  fillFromTable(*image, {static_cast<double>(cursor_.x), static_cast<double>(cursor_.y)});
+}
+
+void CalibrationWindow::findTableOnScreen() {
+  const std::optional<ScreenImage> image = desktop().readScreen(screenArea());
+  if (!image) {
+    program_.showStatus(program_.say(Text::ScreenUnread));
+    return;
+  }
+  // The pointer is on the button: the table is looked for from the middle of the screen out,
+  // at the middles of a grid of cells, passing over the program's own windows.
+  const PixelRect& a = image->area;
+  const std::vector<PixelRect> own = ownWindows();
+  constexpr int kColumns = 8, kRows = 6;
+  std::vector<PrecisePoint> seeds{{a.x + a.width / 2.0, a.y + a.height / 2.0}};
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column)
+      seeds.push_back(
+          {a.x + (column + 0.5) * a.width / kColumns, a.y + (row + 0.5) * a.height / kRows});
+  const PrecisePoint middle = seeds.front();
+  std::stable_sort(seeds.begin() + 1, seeds.end(), [&](PrecisePoint p, PrecisePoint q) {
+    return std::hypot(p.x - middle.x, p.y - middle.y) < std::hypot(q.x - middle.x, q.y - middle.y);
+  });
+  std::optional<TableRefusal> told;
+  for (const PrecisePoint seed : seeds) {
+    const bool onOwnWindow = std::any_of(own.begin(), own.end(), [&](const PixelRect& r) {
+      return seed.x >= r.x && seed.y >= r.y && seed.x < r.x + r.width && seed.y < r.y + r.height;
+    });
+    if (onOwnWindow) continue;
+    const auto result = findTable(*image, seed);
+    if (const auto* found = std::get_if<FoundTable>(&result)) {
+      fillFields(*found);
+      return;
+    }
+    const TableRefusal refusal = std::get<TableRefusal>(result);
+    if (!told || weightOf(refusal) > weightOf(*told)) told = refusal;
+  }
+  program_.showStatus(program_.say(messageOf(told.value_or(TableRefusal::noCloth))));
+}
+
+void CalibrationWindow::fillFromTable(const ScreenImage& image, PrecisePoint pointer) {
+  const auto result = findTable(image, pointer);
+  if (const auto* refusal = std::get_if<TableRefusal>(&result)) {
+    program_.showStatus(program_.say(messageOf(*refusal)));
+    return;
+  }
+  fillFields(std::get<FoundTable>(result));
+}
+
+void CalibrationWindow::fillFields(const FoundTable& found) {
+  const TableFields& f = found.fields;
+  ExactTable exact;
+  exact.topField = sat16(f.top);
+  exact.bottomField = sat16(f.bottom);
+  exact.leftField = sat16(f.left);
+  exact.rightField = sat16(f.right);
+  exact.topEdge = found.edges.top;
+  exact.bottomEdge = found.edges.bottom;
+  exact.leftEdge = found.edges.left;
+  exact.rightEdge = found.edges.right;
+  topField.setText(decimalText(exact.topField));
+  bottomField.setText(decimalText(exact.bottomField));
+  leftField.setText(decimalText(exact.leftField));
+  rightField.setText(decimalText(exact.rightField));
+  if (f.diameter && found.diameter) {
+    exact.diameterField = sat16(*f.diameter);
+    exact.diameter = *found.diameter;
+    diameterField.setText(decimalText(*exact.diameterField));
+    program_.showStatus(program_.say(Text::TableFound) + tenthsText(*found.diameter));
+  } else {
+    // No ball on the cloth: the diameter stays as the user had it.
+    program_.showStatus(program_.say(Text::TableFoundNoBall));
+  }
+  exact_ = exact;
+  setFocus("Command2");
+}
+
+std::optional<ExactTable> CalibrationWindow::exactValuesOfFields() const {
+  if (!exact_) return std::nullopt;
+  const auto holds = [](const Control& field, i16 pixels) {
+    return field.text() == decimalText(pixels);
+  };
+  if (!holds(topField, exact_->topField) || !holds(bottomField, exact_->bottomField) ||
+      !holds(leftField, exact_->leftField) || !holds(rightField, exact_->rightField))
+    return std::nullopt;
+  ExactTable exact = *exact_;
+  if (!exact.diameterField || !holds(diameterField, *exact.diameterField)) {
+    exact.diameterField.reset();
+    exact.diameter.reset();
+  }
+  return exact;
 }
 
 void CalibrationWindow::fitDiameter(i16 leftX, i16 rightX, i16 y) {
@@ -184,6 +372,8 @@ void CalibrationWindow::confirmCalibration() {
   g.calibration = d.table;
   g.shot.dwellTicks = d.dwellTicks;
   g.preciseTable = derivePreciseTable(texts, d.table, g.fittedDiameter);
+  const std::optional<ExactTable> exact = exactValuesOfFields();
+  if (exact) g.preciseTable = withExactValues(g.preciseTable, texts, *exact);
 
   program_.calibrationConfirmed();
 
@@ -196,10 +386,14 @@ void CalibrationWindow::confirmCalibration() {
     if (const auto previous = fieldsAsRecord(
             kPreviousSlot, std::u16string(textIn(Language::Chinese, Text::PreviousTitle)))) {
       StrayBytes stray;
-      if (const auto error = file_.writeRecord(*previous, &stray))
+      if (const auto error = file_.writeRecord(*previous, &stray)) {
         desktop().messageBox(error->message);
-      else if (const auto notice = file_.strayBytesNotice(stray, g.strayBytesToldAtLength))
-        desktop().messageBox(*notice);
+      } else {
+        if (const auto notice = file_.strayBytesNotice(stray, g.strayBytesToldAtLength))
+          desktop().messageBox(*notice);
+        // Not kept, the exact values are only a refinement: the record stands without them.
+        ExactTableFile(desktop()).write(kPreviousSlot, exact);
+      }
     }
   }
   program_.keepPanelTopmost();
@@ -275,6 +469,8 @@ void CalibrationWindow::loadSlot(int slot) {
   rightField.setText(decimalText(r.rightX));
   diameterField.setText(decimalText(r.diameter));
   warnCheck.setChecked(r.warn);
+  // The exact values kept with the record count only while the fields hold its pixels.
+  exact_ = ExactTableFile(desktop()).read(slot);
   // Slot 10's own title, kept in Chinese in the file, reads in the program's language; the
   // blanks that pad it stay.
   const std::u16string_view stored = textIn(Language::Chinese, Text::PreviousTitle);

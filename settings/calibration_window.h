@@ -5,9 +5,11 @@
 /// settings and arms the main panel.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/titled_window.h"
 #include "settings/data_file.h"
+#include "table_finder/table_finder.h"
 
 namespace caromin {
 
@@ -20,6 +22,10 @@ class CalibrationWindow final : public TitledWindow {
   /// The fields as a record for `slot`: the confirmation stores them as the previous settings,
   /// the save dialog in the slot the user names. None when a table field is no 16-bit number.
   std::optional<SettingsRecord> fieldsAsRecord(i16 slot, std::u16string title) const;
+  /// The exact values the table finder found for the fields, while the four edge fields still
+  /// hold the pixels it wrote there (its diameter only while that field does too); none when
+  /// the user has typed over or pointed again at an edge, or nothing was found.
+  std::optional<ExactTable> exactValuesOfFields() const;
 
   // Each control and timer by its role, with the name that the scripted driver and the
   // desktop bindings address it by.
@@ -45,6 +51,7 @@ class CalibrationWindow final : public TitledWindow {
   Control panelFocusCheck;  ///< Check2
   Control preciseCheck;     ///< Check3
   Control shotPathCheck;    ///< Check4
+  Control findButton;       ///< Command6
   Timer captureTimer;       ///< Timer2
 
  private:
@@ -62,9 +69,24 @@ class CalibrationWindow final : public TitledWindow {
   void togglePreference(bool Preferences::*choice, Control& box);
   /// Precise aiming, at the key H: the ball between the two edges fitted on the screen.
   void fitDiameter(i16 leftX, i16 rightX, i16 y);
+  /// The key F (typed into `field`, which held nothing before): the table around the pointer.
+  void findTableAtPointer(Control& field);
+  /// The button: the table wherever it lies on the screen, outside the program's windows.
+  void findTableOnScreen();
+  /// Fills the fields with the table found around `pointer` in `image`, or says why not and
+  /// leaves them.
+  void fillFromTable(const ScreenImage& image, PrecisePoint pointer);
+  /// The found table's whole pixels into the fields, its exact values kept; the status line
+  /// says what was found.
+  void fillFields(const FoundTable& found);
+  PixelRect screenArea() const;
+  /// Where the program's shown windows lie on the screen, in pixels.
+  std::vector<PixelRect> ownWindows() const;
 
   DataFile file_;
   CursorPos cursor_;
+  /// What the table finder last found, or what was kept with the record last loaded.
+  std::optional<ExactTable> exact_;
 };
 
 }  // namespace caromin

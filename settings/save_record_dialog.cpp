@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 #include "settings/calibration_derivation.h"
 #include "settings/calibration_window.h"
+#include "settings/exact_table_file.h"
 
 namespace caromin {
 
@@ -91,6 +92,10 @@ void SaveRecordDialog::saveRecord() {
   }
   if (const auto notice = file_.strayBytesNotice(stray, program_.state().strayBytesToldAtLength))
     d.messageBox(*notice);
+  // The exact values found for these fields go with the record; a record without them drops
+  // what an older record of the slot had. Not kept, they are only a refinement: the record
+  // itself stands.
+  ExactTableFile(d).write(record->slot, fields->exactValuesOfFields());
   program_.unload(kId);
 }
 

@@ -52,6 +52,25 @@ struct PreciseTable {
   friend bool operator==(const PreciseTable&, const PreciseTable&) = default;
 };
 
+/// The table as the table finder found it: the exact cushion edges (in the pointing keys' sense)
+/// and ball diameter, beside the whole pixels it put into the calibration's fields. An exact
+/// value stands for its field only while the field still holds the pixels found with it.
+struct ExactTable {
+  i16 topField = 0;
+  i16 bottomField = 0;
+  i16 leftField = 0;
+  i16 rightField = 0;
+  double topEdge = 0;
+  double bottomEdge = 0;
+  double leftEdge = 0;
+  double rightEdge = 0;
+  /// None when no ball was found: the diameter field kept what it held.
+  std::optional<i16> diameterField;
+  std::optional<double> diameter;
+
+  friend bool operator==(const ExactTable&, const ExactTable&) = default;
+};
+
 /// The shot being described on the main panel.
 struct ShotState {
   std::u16string keySequence;  ///< digits typed for this shot, oldest first

@@ -295,6 +295,36 @@ ScreenImage around(const ScreenImage& image, PixelRect inner, PrecisePoint centr
   return square;
 }
 
+/// A ball drawn without smoothing, whose step of an edge the ball finder's fit does not take:
+/// the diameter of the disc of pixels off the cloth around `centre` from its area, when they
+/// make a round disc on its own within a square a ball and a bit wide each way (not a pocket's
+/// mouth, which reaches the cushion, nor two balls touching).
+std::optional<double> crispDisc(const TableSearch& search, PixelRect inner, PrecisePoint centre,
+                                int length) {
+  const int half = length + 2;
+  const int cx = wholePixel(centre.x), cy = wholePixel(centre.y);
+  if (cx - half < inner.x || cy - half < inner.y || cx + half >= inner.x + inner.width ||
+      cy + half >= inner.y + inner.height)
+    return std::nullopt;
+  int area = 0, left = cx, right = cx, top = cy, bottom = cy;
+  for (int y = cy - half; y <= cy + half; ++y) {
+    for (int x = cx - half; x <= cx + half; ++x) {
+      if (search.clothAt(x, y)) continue;
+      if (x == cx - half || x == cx + half || y == cy - half || y == cy + half) return std::nullopt;
+      ++area;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  constexpr double kPi = 3.14159265358979323846;
+  const double d = std::sqrt(4.0 * area / kPi);
+  if (d < 4 || std::abs(right - left + 1 - d) > 1.5 || std::abs(bottom - top + 1 - d) > 1.5)
+    return std::nullopt;
+  return d;
+}
+
 /// The diameter of the balls on the cloth `inner` (whole pixels, all cloth but for the balls):
 /// a rough size from the longest run of ball pixels along every few rows (white runs first, the
 /// cue ball), then the ball finder's fit.
@@ -362,6 +392,20 @@ std::optional<double> ballDiameter(const ScreenImage& image, const TableSearch& 
       const auto ball = findBall(around(image, inner, run.centre, hint), run.centre, hint);
       if (ball && std::abs(ball->diameter - hint) <= 0.25 * hint + 2) return ball->diameter;
     }
+  }
+  // No fit took any of them: balls drawn without smoothing, measured by their area; a dozen
+  // tries at most, each on another place and no wider than an eighth of the cloth's height (a
+  // ball is about a twentieth), so that the work stays bounded.
+  std::vector<PrecisePoint> measured;
+  for (const Run& run : runs) {
+    if (measured.size() >= 12) break;
+    if (run.length > inner.height / 8) continue;
+    const auto near = [&](PrecisePoint p) {
+      return std::hypot(p.x - run.centre.x, p.y - run.centre.y) < run.length;
+    };
+    if (std::any_of(measured.begin(), measured.end(), near)) continue;
+    measured.push_back(run.centre);
+    if (const auto d = crispDisc(search, inner, run.centre, run.length)) return d;
   }
   return std::nullopt;
 }

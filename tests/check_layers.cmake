@@ -22,7 +22,7 @@ set(allowed_frame platform state)
 set(allowed_panel platform state shot frame)
 set(allowed_info platform state frame)
 set(allowed_magnifier platform state frame)
-set(allowed_settings platform state shot frame)
+set(allowed_settings platform state shot table_finder frame)
 set(allowed_program platform state shot frame panel info magnifier settings)
 set(shared_layers console)
 set(caromin_layers platform platform/posix platform/win32 platform/qt platform/fake state shot

@@ -70,7 +70,27 @@ ScreenImage drawTable(const DrawnTable& t) {
       image.pixels[static_cast<std::size_t>(y - t.area.y) * t.area.width + (x - t.area.x)] = c;
     }
   }
-  drawBallsOver(image, t.balls);
+  if (t.crispBalls) {
+    for (const DrawnBall& ball : t.balls) {
+      const Rgb colour = ball.style == BallStyle::cue ? pool_colours::white : ball.colour;
+      const double radius = ball.diameter / 2;
+      for (int y = std::max(t.area.y, static_cast<int>(std::floor(ball.y - radius)));
+           y <=
+           std::min(t.area.y + t.area.height - 1, static_cast<int>(std::ceil(ball.y + radius)));
+           ++y) {
+        for (int x = std::max(t.area.x, static_cast<int>(std::floor(ball.x - radius)));
+             x <=
+             std::min(t.area.x + t.area.width - 1, static_cast<int>(std::ceil(ball.x + radius)));
+             ++x) {
+          if (std::hypot(x - ball.x, y - ball.y) <= radius)
+            image.pixels[static_cast<std::size_t>(y - t.area.y) * t.area.width + (x - t.area.x)] =
+                colour;
+        }
+      }
+    }
+  } else {
+    drawBallsOver(image, t.balls);
+  }
   for (const DrawnCover& cover : t.covers) {
     for (int y = std::max(t.area.y, cover.rect.y);
          y < std::min(t.area.y + t.area.height, cover.rect.y + cover.rect.height); ++y) {

@@ -25,6 +25,9 @@ struct DrawnTable {
   Rgb background = 0x2B2B30;
   double pocketDiameter = 34;  ///< the six holes, centred on the cloth's corners and mid-sides
   std::vector<DrawnBall> balls;
+  /// Balls drawn without smoothing: flat discs of their colour, a pixel the ball's when its
+  /// centre is inside it, as a game drawing without anti-aliasing shows them.
+  bool crispBalls = false;
   std::vector<DrawnCover> covers;
 };
 

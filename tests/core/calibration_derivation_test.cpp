@@ -198,5 +198,57 @@ TEST(CalibrationDerivation, RejectionsCarryTheirMessages) {
             std::u16string_view::npos);
 }
 
+// The table finder's exact values replace the typed ones in the precise table only while the
+// four edge fields hold the very pixels it wrote (and the diameter only while its field does).
+TEST(CalibrationDerivation, ExactValuesStandOnlyForTheFieldsTheyWereFoundWith) {
+  ExactTable exact;
+  exact.topField = 150;
+  exact.bottomField = 450;
+  exact.leftField = 100;
+  exact.rightField = 700;
+  exact.topEdge = 149.62;
+  exact.bottomEdge = 450.31;
+  exact.leftEdge = 100.44;
+  exact.rightEdge = 699.58;
+  exact.diameterField = 24;
+  exact.diameter = 25.27;
+  struct Case {
+    const char* what;
+    CalibrationTexts texts;
+    bool edges, diameter;
+  };
+  CalibrationTexts rightTyped = kTable, padded = kTable, diameterTyped = kTable;
+  rightTyped.right = u"701";
+  padded.top = u"0150";  // the same number, but not what the finder wrote
+  diameterTyped.diameter = u"23";
+  const Case cases[] = {
+      {"the fields as found", kTable, true, true},
+      {"one edge typed over", rightTyped, false, false},
+      {"an edge typed as the same number otherwise", padded, false, false},
+      {"the diameter typed over", diameterTyped, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DerivedCalibration d = derived(c.texts);
+    const PreciseTable typed = derivePreciseTable(c.texts, d.table, std::nullopt);
+    const PreciseTable got = withExactValues(typed, c.texts, exact);
+    EXPECT_EQ(got.topEdge, c.edges ? exact.topEdge : typed.topEdge);
+    EXPECT_EQ(got.bottomEdge, c.edges ? exact.bottomEdge : typed.bottomEdge);
+    EXPECT_EQ(got.leftEdge, c.edges ? exact.leftEdge : typed.leftEdge);
+    EXPECT_EQ(got.rightEdge, c.edges ? exact.rightEdge : typed.rightEdge);
+    EXPECT_EQ(got.ballDiameter, c.diameter ? *exact.diameter : typed.ballDiameter);
+    EXPECT_EQ(got.diameterFitted, c.diameter);
+  }
+  // No ball found: the edges alone, the diameter as the fields give it.
+  ExactTable noBall = exact;
+  noBall.diameterField.reset();
+  noBall.diameter.reset();
+  const PreciseTable typed = derivePreciseTable(kTable, derived(kTable).table, std::nullopt);
+  const PreciseTable got = withExactValues(typed, kTable, noBall);
+  EXPECT_EQ(got.leftEdge, exact.leftEdge);
+  EXPECT_EQ(got.ballDiameter, typed.ballDiameter);
+  EXPECT_FALSE(got.diameterFitted);
+}
+
 }  // namespace
 }  // namespace caromin

@@ -18,11 +18,10 @@ struct Target {
   Finding (*driver)(Bytes);
 };
 
-constexpr Target kTargets[] = {{"data_file", runDataFile},
-                               {"calibration_fields", runCalibrationFields},
-                               {"panel_keys", runPanelKeys},
-                               {"codec", runCodec},
-                               {"ball_finder", runBallFinder}};
+constexpr Target kTargets[] = {
+    {"data_file", runDataFile},     {"calibration_fields", runCalibrationFields},
+    {"panel_keys", runPanelKeys},   {"codec", runCodec},
+    {"ball_finder", runBallFinder}, {"exact_tables", runExactTables}};
 
 std::string targetName(const ::testing::TestParamInfo<Target>& info) {
   return info.param.name;

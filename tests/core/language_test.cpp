@@ -142,6 +142,14 @@ TEST(TextTableTest, EveryTextHasTheWindowsChineseAndAnEnglishCounterpart) {
       {Text::PreciseBallMissed, u"未找到球,用指针位置"},
       {Text::PreciseCueMissed, u"未找到母球,指向瞄准点"},
       {Text::ShotPathCheck, u"显示击球路线"},
+      {Text::FindTableButton, u"自动识别"},
+      {Text::TableFound, u"已识别球台,球径"},
+      {Text::TableFoundNoBall, u"已识别台边,未找到球"},
+      {Text::TableNoCloth, u"指针下不是台布!"},
+      {Text::TableCutByScreen, u"球台超出了屏幕!"},
+      {Text::TableTwoColours, u"台布有两种颜色!"},
+      {Text::TableCovered, u"有窗口遮住了球台!"},
+      {Text::ScreenUnread, u"无法读取屏幕!"},
   };
   // clang-format on
   for (std::size_t i = 0; i < kTexts.size(); ++i) {

@@ -119,6 +119,28 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"crispGreySmall", false, 500.72, 300.9, 880.05, 491.4, greyCloth, 9.7}),
     [](const ::testing::TestParamInfo<TableCase>& param) { return std::string(param.param.name); });
 
+// Balls drawn without smoothing have no anti-aliased edge for the ball finder's fit: their
+// diameter comes from their area, still within a sixth of a pixel, and the field is what G and H
+// on their outermost pixels give.
+TEST(FindTable, DiameterOfBallsDrawnWithoutSmoothing) {
+  for (const double d : {9.6, 18.0, 21.0, 27.3}) {
+    SCOPED_TRACE(testing::Message() << "diameter " << d);
+    DrawnTable t = table(160.3, 110.7, 939.6, 509.2, false, greenCloth, d);
+    t.crispBalls = true;
+    t.balls = {poolBall(5, t.left + 0.6 * (t.right - t.left), t.top + 0.3 * (t.bottom - t.top), d),
+               poolBall(0, t.left + 0.25 * (t.right - t.left) + 0.37,
+                        t.top + 0.55 * (t.bottom - t.top) + 0.21, d),
+               poolBall(8, (t.left + t.right) / 2, t.top + 0.2 * d, d)};
+    const auto result = findTable(drawTable(t), pointerOn(t));
+    ASSERT_TRUE(std::holds_alternative<FoundTable>(result));
+    const FoundTable& found = std::get<FoundTable>(result);
+    ASSERT_TRUE(found.diameter.has_value());
+    EXPECT_NEAR(*found.diameter, d, 0.17);
+    ASSERT_TRUE(found.fields.diameter.has_value());
+    EXPECT_EQ(*found.fields.diameter, static_cast<int>(std::lround(d)) - 1);
+  }
+}
+
 TEST(FindTable, AnywhereOnTheClothGivesTheSameTable) {
   DrawnTable t = table(160.3, 110.7, 939.6, 509.2, true, greenCloth, 18);
   t.balls = awkwardBalls(t, 18);

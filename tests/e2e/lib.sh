@@ -259,8 +259,9 @@ start_caromin() {
     extra=(XDG_RUNTIME_DIR="$root/runtime-nobody")
     [[ -z "${E2E_NOBODY_ROOT:-}" ]] || extra+=(TMPDIR="$E2E_NOBODY_ROOT/tmp")
   fi
-  # The tests read the windows' Chinese texts, whatever the locale here says.
-  (cd "$PROGRAM_DIR" && exec env "${extra[@]}" "$@" "${become[@]}" ./caromin --language zh) \
+  # The tests read the windows' Chinese texts, whatever the locale here says (E2E_LANGUAGE=en:
+  # the English ones).
+  (cd "$PROGRAM_DIR" && exec env "${extra[@]}" "$@" "${become[@]}" ./caromin --language "${E2E_LANGUAGE:-zh}") \
     >"$log" 2>&1 &
   CAROMIN_PID=$!
   E2E_PIDS+=("$CAROMIN_PID")
@@ -677,6 +678,9 @@ panel_home() {
   drag_window_to "$PANEL" $PANEL_HANDLE $PANEL_HOME
 }
 
+# The calibration window's title as the window list shows it, in the program's language.
+if [[ "${E2E_LANGUAGE:-zh}" == en ]]; then CALIBRATION_TITLE='^Settings$'; else CALIBRATION_TITLE='^设置$'; fi
+
 # The calibration window's controls, in twips (left top width height).
 declare -A CALIBRATION=(
   [Text1]="2040 720 495 270" [Text2]="2040 1080 495 270" [Text3]="1440 840 495 270"
@@ -684,7 +688,7 @@ declare -A CALIBRATION=(
   [Check1]="600 1920 1575 255" [Command1]="1680 2640 1335 300" [Command2]="3120 2640 615 300"
   [Command3]="3840 2640 615 300" [Command4]="120 2280 1575 255" [Command5]="240 2640 1335 300"
   [List1]="1800 2280 2775 240" [Check2]="600 3000 3855 255" [Check3]="600 3270 3855 255"
-  [Check4]="600 3540 2355 255")
+  [Check4]="600 3540 2355 255" [Command6]="3750 345 915 330")
 
 # click_calibration WID CONTROL
 click_calibration() {
@@ -695,7 +699,7 @@ click_calibration() {
 # open_calibration PID PANEL_WID: the settings button opens the calibration window; sets CALIB.
 open_calibration() {
   click_panel_button "$2" settings
-  wait_window "$1" '^设置$'
+  wait_window "$1" "$CALIBRATION_TITLE"
   CALIB=$WINDOW
 }
 
@@ -774,7 +778,7 @@ set_dwell() {
 # confirm_calibration PID CALIB_WID: 确定, and the window closes.
 confirm_calibration() {
   click_calibration "$2" Command2
-  wait_window_gone "$1" '^设置$'
+  wait_window_gone "$1" "$CALIBRATION_TITLE"
 }
 
 # ---- shots ---------------------------------------------------------------------------------

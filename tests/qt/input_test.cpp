@@ -282,9 +282,9 @@ TEST_F(InputTest, TabMovesTheFocusInTheWindowsOwnOrderAndTheModelHearsIt) {
   ASSERT_EQ(form.focusedControl(), "Text1");
   // "Use the previous settings" is disabled without a data file: the focus passes it by.
   // After the last control the focus goes round to the first.
-  const std::vector<std::string> order = {"Text2",    "Text3",    "Text4",  "Text5",    "Command1",
-                                          "Command2", "Command3", "Check1", "Command4", "List1",
-                                          "Text6",    "Check2",   "Check3", "Check4",   "Text1"};
+  const std::vector<std::string> order = {
+      "Text2",    "Text3", "Text4", "Text5",  "Command1", "Command2", "Command3", "Check1",
+      "Command4", "List1", "Text6", "Check2", "Check3",   "Check4",   "Command6", "Text1"};
   for (const std::string& next : order) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

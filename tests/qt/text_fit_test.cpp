@@ -130,6 +130,14 @@ TEST_P(TextFitTest, EveryCaptionFitsItsControl) {
     panel.keyPrompt.setText(say(prompt));
     check(panel);
   }
+  // What finding the table tells on the status line, with a diameter of three digits.
+  for (const std::u16string& status :
+       {say(Text::TableFound) + u"100.5", say(Text::TableFoundNoBall), say(Text::TableNoCloth),
+        say(Text::TableCutByScreen), say(Text::TableTwoColours), say(Text::TableCovered),
+        say(Text::ScreenUnread)}) {
+    panel.statusLine.setText(status);
+    check(panel);
+  }
   for (const WindowId id : {WindowId::Help, WindowId::About, WindowId::Magnifier,
                             WindowId::Calibration, WindowId::SaveRecord})
     check(run.program.show(id));
