@@ -20,6 +20,11 @@ MEASURE_AFTER=3000
 echo "[$E2E_NAME] seed $SEED, $EVENTS events"
 RANDOM=$SEED
 
+# Large blocks straight from the system and back to it when freed: otherwise the C library
+# raises its threshold after the first large block freed, keeps later ones (a screen read, a
+# drawn picture) in its heap, and the resident memory measured below would follow the largest
+# block ever freed instead of what the events leave behind.
+export MALLOC_MMAP_THRESHOLD_=131072
 start_caromin
 wait_panel "$CAROMIN_PID"
 PID=$CAROMIN_PID
