@@ -80,11 +80,17 @@ Change changeAt(const ScreenImage& image, int x, int y) {
 /// The picture's own grain around a place: the median change over a sparse sample of pixels.
 double grainAround(const ScreenImage& image, PrecisePoint c, double reach) {
   const PixelRect& a = image.area;
-  const int left = std::max(a.x + 1, static_cast<int>(std::floor(c.x - reach)));
-  const int right = std::min(a.x + a.width - 2, static_cast<int>(std::ceil(c.x + reach)));
-  const int top = std::max(a.y + 1, static_cast<int>(std::floor(c.y - reach)));
-  const int bottom = std::min(a.y + a.height - 2, static_cast<int>(std::ceil(c.y + reach)));
-  const int step = std::max(1, static_cast<int>((right - left) / 24));
+  // In real numbers first: the place and the reach may be anything.
+  const auto inside = [](double v, int low, int high) {
+    return static_cast<int>(std::clamp(v, static_cast<double>(low), static_cast<double>(high)));
+  };
+  if (a.width < 3 || a.height < 3 || !std::isfinite(c.x) || !std::isfinite(c.y) || !(reach >= 0))
+    return 0;
+  const int left = inside(std::floor(c.x - reach), a.x + 1, a.x + a.width - 2);
+  const int right = inside(std::ceil(c.x + reach), a.x + 1, a.x + a.width - 2);
+  const int top = inside(std::floor(c.y - reach), a.y + 1, a.y + a.height - 2);
+  const int bottom = inside(std::ceil(c.y + reach), a.y + 1, a.y + a.height - 2);
+  const int step = std::max(1, (right - left) / 24);
   std::vector<double> changes;
   for (int y = top; y <= bottom; y += step) {
     for (int x = left; x <= right; x += step) changes.push_back(changeAt(image, x, y).strength);
@@ -454,10 +460,24 @@ std::vector<PrecisePoint> votedCentres(const ScreenImage& image, PrecisePoint ne
   return centres;
 }
 
+/// Whether a ball of about `diameter` within `reach` of `at` can be looked for on `image`: the
+/// numbers are numbers, and the place lies on the image or within the ball's reach of it.
+bool lookable(const ScreenImage& image, PrecisePoint at, double diameter, double reach) {
+  const PixelRect& a = image.area;
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || !(diameter > 0) || !std::isfinite(diameter) ||
+      !(reach >= 0) || !std::isfinite(reach) || a.width <= 0 || a.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height))
+    return false;
+  const double margin = reach + diameter;
+  return at.x >= a.x - margin && at.x <= static_cast<double>(a.x) + a.width + margin &&
+         at.y >= a.y - margin && at.y <= static_cast<double>(a.y) + a.height + margin;
+}
+
 }  // namespace
 
 std::optional<FoundBall> findBallByRim(const ScreenImage& image, PrecisePoint near,
                                        double diameterHint, double reach, bool underNear) {
+  if (!lookable(image, near, diameterHint, reach)) return std::nullopt;
   const double radius = diameterHint / 2;
   const double grain = grainAround(image, near, reach + radius);
   // The nearest few candidates: a pattern's or a shadow's votes may peak before the ball's.
@@ -479,12 +499,14 @@ std::optional<FoundBall> findBallByRim(const ScreenImage& image, PrecisePoint ne
 
 std::optional<FoundBall> fitRimAround(const ScreenImage& image, PrecisePoint rough,
                                       double diameterHint) {
+  if (!lookable(image, rough, diameterHint, 0)) return std::nullopt;
   const double radius = diameterHint / 2;
   const double grain = grainAround(image, rough, 1.5 * diameterHint);
   return fitFrom(image, rough, radius, 0.3 * radius + 2, diameterHint, grain, kUsualContrast);
 }
 
 bool rimAgrees(const ScreenImage& image, const FoundBall& ball, double diameterHint) {
+  if (!lookable(image, ball.centre, diameterHint, 0) || !(ball.diameter > 0)) return false;
   const double grain = grainAround(image, ball.centre, 1.5 * diameterHint);
   // Any contrast well above the grain: the ball was found already, its rim is only checked.
   const std::optional<FoundBall> rim =
