@@ -6,30 +6,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "shot/colour_vector.h"
 #include "shot/rim_fit.h"
 
 namespace caromin {
 
 namespace {
 
-struct Colour {
-  double r = 0;
-  double g = 0;
-  double b = 0;
-};
-
-Colour operator-(Colour a, Colour b) {
-  return {a.r - b.r, a.g - b.g, a.b - b.b};
-}
-double dot(Colour a, Colour b) {
-  return a.r * b.r + a.g * b.g + a.b * b.b;
-}
 double distance(double dx, double dy) {
   return std::sqrt(dx * dx + dy * dy);
-}
-Colour colourOf(Rgb c) {
-  return {static_cast<double>(redOf(c)), static_cast<double>(greenOf(c)),
-          static_cast<double>(blueOf(c))};
 }
 
 /// The cloth: the commonest colour of the image, and how far from it a pixel must lie to be

@@ -6,23 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "shot/colour_vector.h"
+
 namespace caromin {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-struct Colour {
-  double r = 0;
-  double g = 0;
-  double b = 0;
-};
-Colour operator-(Colour a, Colour b) {
-  return {a.r - b.r, a.g - b.g, a.b - b.b};
-}
-double dot(Colour a, Colour b) {
-  return a.r * b.r + a.g * b.g + a.b * b.b;
-}
 
 /// The colour at (x, y) between pixel centres, interpolated; false off the image.
 bool sampleAt(const ScreenImage& image, double x, double y, Colour& out) {

@@ -6,25 +6,11 @@
 #include <vector>
 
 #include "shot/ball_finder.h"
+#include "shot/colour_vector.h"
 
 namespace caromin {
 
 namespace {
-
-struct Colour {
-  double r = 0, g = 0, b = 0;
-};
-
-Colour colourOf(Rgb c) {
-  return {static_cast<double>(redOf(c)), static_cast<double>(greenOf(c)),
-          static_cast<double>(blueOf(c))};
-}
-Colour operator-(Colour a, Colour b) {
-  return {a.r - b.r, a.g - b.g, a.b - b.b};
-}
-double dot(Colour a, Colour b) {
-  return a.r * b.r + a.g * b.g + a.b * b.b;
-}
 
 /// Pixels in a row that end a walk over the cloth: shorter runs are the anti-aliased edge of a
 /// ball or the cloth's grain.
